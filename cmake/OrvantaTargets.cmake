@@ -1,0 +1,28 @@
+# Compiler settings shared by every target of ours.
+
+function(orvanta_strict_warnings target)
+  target_compile_options(${target} PRIVATE
+    -Wall -Wextra -Wshadow -Wpedantic -Werror
+    -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
+    -Wimplicit-fallthrough)
+endfunction()
+
+# The Qt layers forbid implicit conversions and macros that hide what code does.
+function(orvanta_strict_qt target)
+  target_compile_definitions(${target} PUBLIC
+    QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING
+    QT_NO_KEYWORDS QT_NO_FOREACH QT_USE_QSTRINGBUILDER
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT QT_STRICT_ITERATORS)
+endfunction()
+
+# The sources of one layer: every .cpp/.h below the given folders.
+function(orvanta_collect_sources out)
+  set(files)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp"
+      "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h")
+    list(APPEND files ${found})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,160 @@
+#include "app/data/state_store.h"
+
+#include "app/data/storage_io.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QCoroFuture>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QPromise>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace orvanta {
+namespace {
+
+constexpr int kReadAttempts = 3;
+constexpr unsigned long kReadRetryMs = 100;
+
+QFuture<void> finishedFuture() {
+    QPromise<void> promise;
+    promise.start();
+    promise.finish();
+    return promise.future();
+}
+
+} // namespace
+
+StateStore::StateStore(QObject* parent) : QObject(parent) {}
+
+StateStore::~StateStore() = default;
+
+void StateStore::setSaveProblem(bool problem) {
+    if (_saveProblem == problem) {
+        return;
+    }
+    _saveProblem = problem;
+    Q_EMIT saveProblemChanged(problem);
+}
+
+std::unique_ptr<StateStore> StateStore::standard() { return platformStore(QStringLiteral("state")); }
+
+std::unique_ptr<StateStore> StateStore::syncMeta() { return platformStore(QStringLiteral("sync")); }
+
+std::unique_ptr<StateStore> platformStore(const QString& name) {
+    return std::make_unique<FileStateStore>(FileStateStore::defaultDirectory(), name);
+}
+
+FileStateStore::FileStateStore(const QString& folder, const QString& name, QObject* parent)
+    : StateStore(parent)
+    , _file(QDir(folder).filePath(name + QStringLiteral(".json")))
+    , _pending(finishedFuture()) {
+    // One writer thread: writes run in the order they were queued.
+    _writer.setMaxThreadCount(1);
+    _writer.setObjectName(QStringLiteral("StateStoreWriter"));
+}
+
+FileStateStore::~FileStateStore() { _writer.waitForDone(); }
+
+QString FileStateStore::defaultDirectory() {
+    const QString appData = qEnvironmentVariable("APPDATA");
+    if (!appData.isEmpty()) {
+        return QDir(appData).filePath(QStringLiteral("Orvanta"));
+    }
+#ifdef Q_OS_WIN
+    return QDir::current().filePath(QStringLiteral("Orvanta"));
+#else
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("Orvanta"));
+#endif
+}
+
+bool FileStateStore::waitForWrites(int msecs) { return _writer.waitForDone(msecs); }
+
+QFuture<void> FileStateStore::save(const Json& document) {
+    // Encode now: later changes to the caller's data must not reach this write.
+    QByteArray bytes = QByteArray::fromStdString(document.dump());
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> done = promise->future();
+    _writer.start([this, path = _file, bytes = std::move(bytes), promise] {
+        QString problem = storageio::writeDurably(path, bytes);
+        QMetaObject::invokeMethod(
+            this,
+            [this, problem = std::move(problem), promise] {
+                _lastProblem = problem;
+                setSaveProblem(!problem.isEmpty());
+                promise->finish();
+            },
+            Qt::QueuedConnection);
+    });
+    _pending = done;
+    return done;
+}
+
+QCoro::Task<std::optional<Json>> FileStateStore::load() {
+    QFile file(_file);
+    if (!file.exists()) {
+        co_return std::nullopt;
+    }
+    // A scanner or backup tool may hold the file for a moment.
+    std::optional<QByteArray> bytes;
+    for (int attempt = 0; attempt < kReadAttempts && !bytes; ++attempt) {
+        if (attempt > 0) {
+            QThread::msleep(kReadRetryMs);
+        }
+        if (file.open(QIODevice::ReadOnly)) {
+            QByteArray content = file.readAll();
+            if (file.error() == QFileDevice::NoError) {
+                bytes = std::move(content);
+            }
+            file.close();
+        }
+    }
+    if (!bytes) {
+        // Starting fresh would overwrite the learner's only copy at the first save.
+        if (!copyAside()) {
+            throw StateStoreError(
+                QStringLiteral("%1 exists but could not be read or copied aside.")
+                    .arg(QDir::toNativeSeparators(_file))
+                    .toStdString());
+        }
+        co_return std::nullopt;
+    }
+    try {
+        Json document = Json::parse(bytes->cbegin(), bytes->cend());
+        if (document.is_object()) {
+            co_return document;
+        }
+    } catch (const Json::exception&) {
+        // Not JSON (or not UTF-8): set aside below.
+    }
+    copyAside();
+    co_return std::nullopt;
+}
+
+QCoro::Task<> FileStateStore::clear() {
+    co_await _pending;
+    const QString problem = storageio::removeFile(_file);
+    if (!problem.isEmpty()) {
+        throw StateStoreError(problem.toStdString());
+    }
+}
+
+QCoro::Task<> FileStateStore::keepUnreadableCopy() {
+    copyAside();
+    co_return;
+}
+
+bool FileStateStore::copyAside() {
+    if (!QFile::exists(_file)) {
+        return true;
+    }
+    const QString copy =
+        _file + QStringLiteral(".corrupt-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    return QFile::copy(_file, copy);
+}
+
+} // namespace orvanta

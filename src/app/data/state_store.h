@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/data/json.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace orvanta {
+
+// A stored document exists but could be neither read nor set aside, or could not
+// be deleted. Carrying on would risk the learner's only copy.
+class StateStoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Keeps one JSON document: loads it, saves it after every change, sets aside a
+// copy it cannot read, and deletes it on request. Saves are fire-and-forget for
+// the caller but land strictly in order; a failed write raises `saveProblem`
+// until a later write succeeds.
+class StateStore : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool saveProblem READ saveProblem NOTIFY saveProblemChanged)
+
+public:
+    ~StateStore() override;
+
+    // The store of the learner's document ("state") and of the sync engine's ("sync").
+    static std::unique_ptr<StateStore> standard();
+    static std::unique_ptr<StateStore> syncMeta();
+
+    // The document, or none when there is none or it could not be read or decoded
+    // (a copy has then been set aside). Throws StateStoreError when the file
+    // exists but could neither be read nor copied aside.
+    virtual QCoro::Task<std::optional<Json>> load() = 0;
+    // Encodes the document at once and queues its write behind earlier ones. The
+    // result finishes when this write and every earlier one are done, whether
+    // they succeeded or not.
+    virtual QFuture<void> save(const Json& document) = 0;
+    // Waits for queued writes, then deletes the document. Throws StateStoreError
+    // when the file cannot be deleted.
+    virtual QCoro::Task<> clear() = 0;
+    // Copies the document aside as "<file>.corrupt-<epoch milliseconds>". Never fails.
+    virtual QCoro::Task<> keepUnreadableCopy() = 0;
+
+    bool saveProblem() const { return _saveProblem; }
+
+Q_SIGNALS:
+    void saveProblemChanged(bool problem);
+
+protected:
+    explicit StateStore(QObject* parent = nullptr);
+    void setSaveProblem(bool problem);
+
+private:
+    bool _saveProblem = false;
+};
+
+// The platform's store for the named document.
+std::unique_ptr<StateStore> platformStore(const QString& name);
+
+// The desktop store: one file in the data folder, written by one serial
+// background writer; results come back on the event loop.
+class FileStateStore final : public StateStore {
+    Q_OBJECT
+
+public:
+    FileStateStore(const QString& folder, const QString& name, QObject* parent = nullptr);
+    ~FileStateStore() override;
+
+    // APPDATA + "/Orvanta" when APPDATA is set (on every platform); otherwise an
+    // Orvanta folder in the current folder on Windows and in the per-user data
+    // folder elsewhere.
+    static QString defaultDirectory();
+
+    const QString& file() const { return _file; }
+    // The reason the last write failed, or empty.
+    const QString& lastProblem() const { return _lastProblem; }
+    // Blocks until queued writes are done or `msecs` pass; true when all finished.
+    bool waitForWrites(int msecs);
+
+    QCoro::Task<std::optional<Json>> load() override;
+    QFuture<void> save(const Json& document) override;
+    QCoro::Task<> clear() override;
+    QCoro::Task<> keepUnreadableCopy() override;
+
+private:
+    bool copyAside();
+
+    QString _file;
+    QString _lastProblem;
+    QThreadPool _writer;
+    QFuture<void> _pending;
+};
+
+} // namespace orvanta

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/data/card_state.h"
+#include "core/data/cpd_entry.h"
+#include "core/data/json.h"
+#include "core/data/mock_result.h"
+#include "core/data/ordered_map.h"
+#include "core/data/profile.h"
+#include "core/data/skill_rating.h"
+#include "core/domain/streak_tracker.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvanta {
+
+// Everything the app remembers about the learner: the content of state.json and
+// of the cloud row. Construct with designated initialisers for named fields.
+struct UserState {
+    Profile profile;
+    std::int64_t xp = 0;
+    StreakTracker streak;
+    // Skill id → rating, one per skill answered at least once.
+    OrderedMap<SkillRating> skills;
+    // Question id → card, one per question answered at least once.
+    OrderedMap<CardState> cards;
+    OrderedSet lessonsDone;
+    // In the order entries were added.
+    std::vector<CpdEntry> cpd;
+    // Oldest first.
+    std::vector<MockResult> mocks;
+    // Badge id → local date-time text of the moment it was earned.
+    OrderedMap<std::string> badges;
+    // Case-study id → best score.
+    OrderedMap<std::int64_t> caseBest;
+    std::int64_t questionsAnswered = 0;
+    std::int64_t unloggedStudySeconds = 0;
+
+    friend bool operator==(const UserState&, const UserState&) = default;
+
+    // The whole document, keys in their fixed order.
+    Json toJson() const;
+    // Reads a whole document strictly; any error throws FormatError and no
+    // partial state is produced.
+    static UserState fromJson(const Json& json);
+};
+
+} // namespace orvanta
