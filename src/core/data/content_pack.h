@@ -105,6 +105,18 @@ using AssetReader = std::function<std::optional<std::string>(const std::string& 
 // progress refers to it only by id.
 class ContentPack {
 public:
+    ContentPack() = default;
+    // A pack from records already built (the loader's last step; tests use it
+    // directly). Builds the question and skill indexes over realms, then tracks;
+    // a later id replaces an earlier one and keeps its position.
+    ContentPack(std::vector<Realm> realms, std::vector<Realm> tracks,
+                std::vector<CaseStudy> caseStudies);
+    // The indexes point into the pack's own vectors.
+    ContentPack(const ContentPack&) = delete;
+    ContentPack& operator=(const ContentPack&) = delete;
+    ContentPack(ContentPack&&) noexcept = default;
+    ContentPack& operator=(ContentPack&&) noexcept = default;
+
     // Reads the manifest and every file it names. Throws FormatError naming the
     // file and the key path when anything does not fit; no partial pack.
     static ContentPack load(const AssetReader& assets);
