@@ -15,11 +15,11 @@ namespace orvanta {
 // same day a year later.
 struct CpdYear {
     // Local midnight of the first day; inside the year.
-    DateTime start;
+    DateTime start{};
     // Local midnight of the first day of the next year; outside it.
-    DateTime end;
+    DateTime end{};
     // The last day of the next year's first month, 23:59:59.
-    DateTime deadline;
+    DateTime deadline{};
 
     friend bool operator==(const CpdYear&, const CpdYear&) = default;
 
@@ -34,7 +34,7 @@ struct CpdYear {
 
 // One activity type's hours within a year.
 struct TypeTally {
-    CpdActivityType type;
+    CpdActivityType type{};
     double logged = 0;
     // Hours of entries that meet the evidence rule, before the cap.
     double counted = 0;
@@ -45,11 +45,11 @@ struct TypeTally {
 // A CPD year's entries measured against the rules. Derived values are computed
 // on each call.
 struct CpdYearSummary {
-    CpdRules rules;
+    CpdRules rules{};
     // One per rule type, in the rules' order, including types without entries.
-    OrderedMap<TypeTally> tallies;
+    OrderedMap<TypeTally> tallies{};
     // The entries dated inside the year, newest first.
-    std::vector<CpdEntry> entries;
+    std::vector<CpdEntry> entries{};
     // Entries whose reflection is shorter than the rules' minimum.
     std::int64_t shortReflections = 0;
 

@@ -14,7 +14,7 @@ namespace orvanta {
 
 // One rung of the ladder of job titles that XP climbs.
 struct Rank {
-    std::string name;
+    std::string name{};
     // XP total from which the rank is held.
     std::int64_t minXp = 0;
 
@@ -53,12 +53,12 @@ struct Stats {
 // A milestone badge and the test that earns it.
 struct BadgeDef {
     // Key under which an earned badge is stored.
-    std::string id;
-    std::string name;
+    std::string id{};
+    std::string name{};
     // How to earn it.
-    std::string description;
+    std::string description{};
     // An icon name.
-    std::string icon;
+    std::string icon{};
     bool (*test)(const Stats&) = nullptr;
 
     friend bool operator==(const BadgeDef&, const BadgeDef&) = default;
