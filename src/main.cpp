@@ -1,8 +1,10 @@
 // Start-up: each step waits for the one before; a step that cannot go on stops
 // the app with a message that names what is wrong.
+#include "app/data/packaged_assets.h"
 #include "app/data/state_store.h"
 #include "app/platform/single_instance.h"
 #include "app/state/app_controller.h"
+#include "core/data/asset_files.h"
 #include "core/data/content_pack.h"
 #include "core/domain/cpd_rules.h"
 #include "ui/startup_error.h"
@@ -11,6 +13,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
+
+#include <filesystem>
 
 #include <QCoroTask>
 
@@ -25,13 +29,23 @@ struct Running {
 };
 
 QCoro::Task<bool> startUp(Running& running) {
-    auto content = std::make_shared<const orvanta::ContentPack>();
-    auto rules = std::make_shared<const orvanta::CpdRules>();
+    orvanta::PackagedContent packaged;
+    try {
+        packaged = orvanta::loadPackagedContent(
+            orvanta::assetFolderReader(
+                std::filesystem::path(orvanta::packagedDataFolder().toStdU16String())));
+    } catch (const orvanta::PackagedAssetError& error) {
+        orvanta::reportStartupError(QStringLiteral("Orvanta can't start. ") +
+                                    QString::fromStdString(error.what()) +
+                                    QStringLiteral(" Reinstall Orvanta to repair it."));
+        co_return false;
+    }
 
     running.stateStore = orvanta::StateStore::standard();
     try {
         running.controller =
-            co_await orvanta::AppController::create(content, rules, *running.stateStore);
+            co_await orvanta::AppController::create(packaged.content, packaged.rules,
+                                                     *running.stateStore);
     } catch (const orvanta::StateStoreError& error) {
         orvanta::reportStartupError(QStringLiteral("Orvanta can't start: ") +
                                     QString::fromStdString(error.what()));

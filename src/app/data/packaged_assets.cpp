@@ -7,41 +7,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QRegularExpression>
 
 namespace orvanta {
 namespace {
 
 const std::string kRulesAsset = "assets/rules/cim_cpd_rules.json";
 
-bool isSafeAssetPath(const std::string& path) {
-    if (path.empty() || path.front() == '/' || path.front() == '\\' ||
-        path.find(':') != std::string::npos) {
-        return false;
-    }
-    const QStringList parts =
-        QString::fromStdString(path).split(QRegularExpression(QStringLiteral("[/\\\\]")));
-    return !parts.contains(QStringLiteral(".."));
-}
-
 } // namespace
 
 QString packagedDataFolder() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
-}
-
-AssetReader fileAssetReader(const QString& dataFolder) {
-    return [dataFolder](const std::string& path) -> std::optional<std::string> {
-        if (!isSafeAssetPath(path)) {
-            return std::nullopt;
-        }
-        QFile file(QDir(dataFolder).filePath(QString::fromStdString(path)));
-        if (!file.open(QIODevice::ReadOnly)) {
-            return std::nullopt;
-        }
-        return file.readAll().toStdString();
-    };
 }
 
 PackagedContent loadPackagedContent(const AssetReader& assets) {

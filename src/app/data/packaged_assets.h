@@ -22,10 +22,6 @@ public:
 // replace the content without recompiling.
 QString packagedDataFolder();
 
-// Reads "assets/…" paths below `dataFolder`. Refuses absolute paths and paths
-// that climb out of the folder.
-AssetReader fileAssetReader(const QString& dataFolder);
-
 struct PackagedContent {
     std::shared_ptr<const ContentPack> content;
     std::shared_ptr<const CpdRules> rules;

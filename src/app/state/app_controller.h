@@ -15,7 +15,7 @@
 
 namespace orvanta {
 
-struct ContentPack;
+class ContentPack;
 struct CpdRules;
 class StateStore;
 class SyncHook;
