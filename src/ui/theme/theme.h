@@ -130,6 +130,7 @@ inline constexpr int kIconSize = 24;              // icons on their own
 inline constexpr int kSmallIconSize = 18;         // icons inside buttons and chips
 inline constexpr int kFocusRingWidth = 3;         // keyboard focus ring
 inline constexpr int kFocusRingOffset = 2;        // gap between a control and its focus ring
+inline constexpr int kFocusMargin = 5;            // room kept around a control for its focus ring
 inline constexpr int kDialogMinWidth = 280;       // narrowest dialog
 inline constexpr int kDialogMaxWidth = 560;       // widest dialog
 inline constexpr int kSheetMaxWidth = 640;        // widest bottom sheet
