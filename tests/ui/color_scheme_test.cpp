@@ -5,7 +5,9 @@
 #include <QFile>
 
 #include <gmock/gmock.h>
+
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include <string>
 
@@ -24,13 +26,19 @@ nlohmann::json golden(const char* name) {
     return nlohmann::json::parse(file.readAll().toStdString());
 }
 
-QString hex(const QColor& color) { return color.name(QColor::HexRgb).toUpper(); }
+QString hex(const QColor& color) {
+    return color.name(QColor::HexRgb).toUpper();
+}
 
 struct SchemeCase {
     const char* file;
     QRgb seed;
     std::optional<QRgb> secondaryKey;
 };
+
+void PrintTo(const SchemeCase& row, std::ostream* out) {
+    *out << row.file;
+}
 
 class GeneratedScheme : public testing::TestWithParam<SchemeCase> {};
 

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <ostream>
+
 namespace {
 
 namespace theme = orvanta::theme;
@@ -32,24 +34,30 @@ struct IconCase {
     char32_t codepoint;
 };
 
+void PrintTo(const IconCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class IconFor : public testing::TestWithParam<IconCase> {};
 
 TEST_P(IconFor, MapsContentAndBadgeNamesAndFallsBackToCircle) {
     EXPECT_EQ(theme::iconFor(QString::fromUtf8(GetParam().name)), Icon(GetParam().codepoint));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, IconFor,
-    testing::Values(IconCase{"groups", 0xf233}, IconCase{"local_fire_department", 0xef55},
-                    IconCase{"emoji_events", 0xea23}, IconCase{"search", 0xe8b6},
-                    IconCase{"whatshot", 0xe80e},
-                    // In the font, but not a content icon name.
-                    IconCase{"home", 0xef4a},
-                    IconCase{"unknown_thing", 0xef4a}, IconCase{"", 0xef4a},
-                    IconCase{"Groups", 0xef4a}),
-    [](const testing::TestParamInfo<IconCase>& row) {
-        const std::string name = row.param.name;
-        return name.empty() ? std::string("empty") : name == "Groups" ? std::string("capitalised") : name;
-    });
+INSTANTIATE_TEST_SUITE_P(Names, IconFor,
+                         testing::Values(IconCase{"groups", 0xf233},
+                                         IconCase{"local_fire_department", 0xef55},
+                                         IconCase{"emoji_events", 0xea23},
+                                         IconCase{"search", 0xe8b6}, IconCase{"whatshot", 0xe80e},
+                                         // In the font, but not a content icon name.
+                                         IconCase{"home", 0xef4a},
+                                         IconCase{"unknown_thing", 0xef4a}, IconCase{"", 0xef4a},
+                                         IconCase{"Groups", 0xef4a}),
+                         [](const testing::TestParamInfo<IconCase>& row) {
+                             const std::string name = row.param.name;
+                             return name.empty()       ? std::string("empty")
+                                    : name == "Groups" ? std::string("capitalised")
+                                                       : name;
+                         });
 
 } // namespace

@@ -17,8 +17,8 @@ void progressBar(QPainter& painter, const QRectF& rect, qreal value, const QColo
     painter.setBrush(track);
     painter.drawRoundedRect(rect, radius, radius);
     if (clamped > 0.0) {
-        const QRectF filled(rect.left(), rect.top(), std::max(rect.height(), rect.width() * clamped),
-                            rect.height());
+        const QRectF filled(rect.left(), rect.top(),
+                            std::max(rect.height(), rect.width() * clamped), rect.height());
         painter.setClipRect(QRectF(rect.left(), rect.top(), rect.width() * clamped, rect.height()));
         painter.setBrush(color);
         painter.drawRoundedRect(filled, radius, radius);

@@ -10,9 +10,9 @@ namespace orvanta {
 
 namespace {
 
-constexpr int kHandleArea = 36;         // top strip holding the drag handle
-constexpr qreal kFlingSpeed = 700.0;    // px/s downwards that closes the sheet
-constexpr qreal kCloseFraction = 0.35;  // share of its height a drag must pass to close it
+constexpr int kHandleArea = 36;        // top strip holding the drag handle
+constexpr qreal kFlingSpeed = 700.0;   // px/s downwards that closes the sheet
+constexpr qreal kCloseFraction = 0.35; // share of its height a drag must pass to close it
 
 // The drag handle, 32 x 4, centred in the top strip.
 class DragHandle : public QWidget {
@@ -50,8 +50,8 @@ BottomSheet::BottomSheet(QWidget* host)
     layout->addLayout(_content);
     panel()->installEventFilter(this);
     handle->installEventFilter(this);
-    _springBack->setSpring(Spring::withRatio(theme::kSpringDefault.stiffness,
-                                             theme::kSpringDefault.dampingRatio));
+    _springBack->setSpring(
+        Spring::withRatio(theme::kSpringDefault.stiffness, theme::kSpringDefault.dampingRatio));
     _springBack->setTolerance(0.5, 10.0);
     connect(_springBack, &SpringAnimation::valueChanged, this, [this](double value) {
         _drag = value;
@@ -63,8 +63,7 @@ BottomSheet::BottomSheet(QWidget* host)
 QRect BottomSheet::panelGeometry() const {
     const QRect area = rect();
     const int width = std::min(area.width(), theme::kSheetMaxWidth);
-    const int height =
-        std::min(panel()->layout()->totalHeightForWidth(width), area.height() - 72);
+    const int height = std::min(layoutHeight(panel()->layout(), width), area.height() - 72);
     const qreal shown = height * progress() - std::max(0.0, _drag);
     return QRect(area.center().x() - width / 2, qRound(area.bottom() + 1 - shown), width, height);
 }

@@ -17,12 +17,14 @@ namespace orvanta {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr int kIntroMs = 2600;  // fade, grow and turn into place
-constexpr int kIdleMs = 6000;   // one float-and-rock cycle
-constexpr int kSpinMs = 1400;   // a tap's whole turn
+constexpr int kIntroMs = 2600;   // fade, grow and turn into place
+constexpr int kIdleMs = 6000;    // one float-and-rock cycle
+constexpr int kSpinMs = 1400;    // a tap's whole turn
 constexpr qreal kDragSlop = 3.0; // pointer travel before a press becomes a drag
 
-double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+double clamp01(double v) {
+    return std::clamp(v, 0.0, 1.0);
+}
 
 // The standard named curves as cubic Béziers.
 double curve(double t, QPointF c1, QPointF c2) {
@@ -30,10 +32,18 @@ double curve(double t, QPointF c1, QPointF c2) {
     easing.addCubicBezierSegment(c1, c2, QPointF(1, 1));
     return easing.valueForProgress(clamp01(t));
 }
-double easeOutBack(double t) { return curve(t, {0.175, 0.885}, {0.32, 1.275}); }
-double easeOutCubic(double t) { return curve(t, {0.215, 0.61}, {0.355, 1.0}); }
-double easeOut(double t) { return curve(t, {0.0, 0.0}, {0.58, 1.0}); }
-double easeInOut(double t) { return curve(t, {0.42, 0.0}, {0.58, 1.0}); }
+double easeOutBack(double t) {
+    return curve(t, {0.175, 0.885}, {0.32, 1.275});
+}
+double easeOutCubic(double t) {
+    return curve(t, {0.215, 0.61}, {0.355, 1.0});
+}
+double easeOut(double t) {
+    return curve(t, {0.0, 0.0}, {0.58, 1.0});
+}
+double easeInOut(double t) {
+    return curve(t, {0.42, 0.0}, {0.58, 1.0});
+}
 
 class AccessibleLogo : public QAccessibleWidget {
 public:
@@ -88,7 +98,8 @@ BrandLogo::BrandLogo(qreal size, QWidget* parent)
     connect(_idle, &QVariantAnimation::valueChanged, this, &BrandLogo::_refresh);
     connect(_spinTurn, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { _setSpin(value.toDouble()); });
-    connect(_settle, &SpringAnimation::valueChanged, this, [this](double value) { _setSpin(value); });
+    connect(_settle, &SpringAnimation::valueChanged, this,
+            [this](double value) { _setSpin(value); });
     connect(&Theme::instance(), &Theme::changed, this, [this] {
         if (!Theme::instance().reducedMotion()) {
             return;
@@ -114,9 +125,13 @@ BrandLogo::BrandLogo(qreal size, QWidget* parent)
     _clock.start();
 }
 
-QSize BrandLogo::sizeHint() const { return {qCeil(_size), qCeil(_size * 1.12)}; }
+QSize BrandLogo::sizeHint() const {
+    return {qCeil(_size), qCeil(_size * 1.12)};
+}
 
-double BrandLogo::_radiansPerPixel() const { return 1.0 / (0.35 * _size); }
+double BrandLogo::_radiansPerPixel() const {
+    return 1.0 / (0.35 * _size);
+}
 
 BrandLogo::Pose BrandLogo::_pose() const {
     const double v = _intro->currentValue().isValid() ? _intro->currentValue().toDouble() : 0.0;
@@ -151,9 +166,13 @@ BrandLogo::Pose BrandLogo::_pose() const {
     return pose;
 }
 
-MedalFrame BrandLogo::frame() const { return _pose().medal; }
+MedalFrame BrandLogo::frame() const {
+    return _pose().medal;
+}
 
-double BrandLogo::opacity() const { return _pose().opacity; }
+double BrandLogo::opacity() const {
+    return _pose().opacity;
+}
 
 void BrandLogo::_refresh() {
     // Repaint only when an input of the painting changed.

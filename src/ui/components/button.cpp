@@ -91,10 +91,9 @@ void Button::paintEvent(QPaintEvent*) {
         paint::roundedFill(painter, pill, radius, container);
     }
     if (_kind == Kind::outlined) {
-        paint::roundedOutline(painter, pill, radius,
-                              enabled ? c.outline
-                                      : theme::withAlpha(c.onSurface,
-                                                         theme::kDisabledContainerOpacity));
+        paint::roundedOutline(
+            painter, pill, radius,
+            enabled ? c.outline : theme::withAlpha(c.onSurface, theme::kDisabledContainerOpacity));
     }
     if (const qreal layer = _state->opacity(); layer > 0.0) {
         paint::roundedFill(painter, pill, radius, theme::withAlpha(content, layer));
@@ -121,7 +120,8 @@ void Button::paintEvent(QPaintEvent*) {
 }
 
 void Button::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
         click();
         return;
     }

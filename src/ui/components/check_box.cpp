@@ -24,7 +24,8 @@ void CheckBox::paintControl(QPainter& painter, const QRectF& area, qreal progres
     const QColor idle = _error ? c.error : c.onSurfaceVariant;
     const QColor disabled = theme::withAlpha(c.onSurface, theme::kDisabledContentOpacity);
     if (progress > 0.0) {
-        paint::roundedFill(painter, box, 2, theme::withAlpha(enabled ? accent : disabled, progress));
+        paint::roundedFill(painter, box, 2,
+                           theme::withAlpha(enabled ? accent : disabled, progress));
     }
     if (progress < 1.0) {
         paint::roundedOutline(painter, box, 2,

@@ -64,14 +64,14 @@ void Chip::paintEvent(QPaintEvent*) {
     }
     if (selected) {
         paint::roundedFill(painter, shape, radius,
-                           isEnabled() ? c.secondaryContainer
-                                       : theme::withAlpha(c.onSurface,
-                                                          theme::kDisabledContainerOpacity));
+                           isEnabled()
+                               ? c.secondaryContainer
+                               : theme::withAlpha(c.onSurface, theme::kDisabledContainerOpacity));
     } else {
-        paint::roundedOutline(painter, shape, radius,
-                              isEnabled() ? c.outline
-                                          : theme::withAlpha(c.onSurface,
-                                                             theme::kDisabledContainerOpacity));
+        paint::roundedOutline(
+            painter, shape, radius,
+            isEnabled() ? c.outline
+                        : theme::withAlpha(c.onSurface, theme::kDisabledContainerOpacity));
     }
     if (const qreal layer = _state->opacity(); layer > 0.0) {
         paint::roundedFill(painter, shape, radius, theme::withAlpha(content, layer));

@@ -56,12 +56,12 @@ QRect Dialog::panelGeometry() const {
     const QRect area = rect();
     const int width = std::clamp(area.width() - 2 * theme::kSpace24, theme::kDialogMinWidth,
                                  theme::kDialogMaxWidth);
-    const int height = std::min(panel()->layout()->totalHeightForWidth(width),
-                                area.height() - 2 * theme::kSpace24);
+    const int height =
+        std::min(layoutHeight(panel()->layout(), width), area.height() - 2 * theme::kSpace24);
     // Rises a little as it arrives.
     const qreal rise = theme::kSpace24 * (1.0 - progress());
-    return QRect(area.center().x() - width / 2,
-                 qRound(area.center().y() - height / 2.0 + rise), width, height);
+    return QRect(area.center().x() - width / 2, qRound(area.center().y() - height / 2.0 + rise),
+                 width, height);
 }
 
 } // namespace orvanta

@@ -84,7 +84,8 @@ QString Dropdown::itemText(int index) const {
 }
 
 QVariant Dropdown::itemData(int index) const {
-    return index >= 0 && index < count() ? _items[static_cast<std::size_t>(index)].data : QVariant();
+    return index >= 0 && index < count() ? _items[static_cast<std::size_t>(index)].data
+                                         : QVariant();
 }
 
 int Dropdown::findData(const QVariant& value) const {
@@ -96,9 +97,13 @@ int Dropdown::findData(const QVariant& value) const {
     return -1;
 }
 
-QString Dropdown::currentText() const { return itemText(_current); }
+QString Dropdown::currentText() const {
+    return itemText(_current);
+}
 
-QVariant Dropdown::currentData() const { return itemData(_current); }
+QVariant Dropdown::currentData() const {
+    return itemData(_current);
+}
 
 void Dropdown::setCurrentIndex(int index) {
     if (index < 0 || index >= count() || index == _current) {
@@ -118,7 +123,9 @@ void Dropdown::setSupportingText(const QString& text) {
     update();
 }
 
-bool Dropdown::isPopupOpen() const { return _menu && _menu->isVisible(); }
+bool Dropdown::isPopupOpen() const {
+    return _menu && _menu->isVisible();
+}
 
 void Dropdown::openPopup() {
     if (_items.empty()) {
@@ -130,7 +137,7 @@ void Dropdown::openPopup() {
     _menu = new QMenu(this);
     _menu->setAccessibleName(_label);
     _menu->setFont(Theme::instance().font(TypeStyle::labelLarge));
-    _menu->setMinimumWidth(width());
+    _menu->setMinimumWidth(qRound(_box().width()));
     QAction* active = nullptr;
     for (int i = 0; i < count(); ++i) {
         QAction* action = _menu->addAction(itemText(i));
@@ -146,7 +153,7 @@ void Dropdown::openPopup() {
     }
     connect(_menu, &QMenu::aboutToHide, this, qOverload<>(&QWidget::update));
     _menu->setActiveAction(active);
-    _menu->popup(mapToGlobal(QPoint(0, qRound(_box().bottom()) + 2)));
+    _menu->popup(mapToGlobal(QPoint(qRound(_box().left()), qRound(_box().bottom()) + 2)));
     update();
 }
 
@@ -165,10 +172,14 @@ QSize Dropdown::sizeHint() const {
             _height()};
 }
 
-QSize Dropdown::minimumSizeHint() const { return {120, _height()}; }
+QSize Dropdown::minimumSizeHint() const {
+    return {120, _height()};
+}
 
 QRectF Dropdown::_box() const {
-    return QRectF(0.5, kTop + 0.5, width() - 1.0, theme::kTextFieldHeight - 1.0);
+    // Inset like every control, so its edges line up with cards and buttons.
+    return QRectF(theme::kFocusMargin + 0.5, kTop + 0.5, width() - 2 * theme::kFocusMargin - 1.0,
+                  theme::kTextFieldHeight - 1.0);
 }
 
 void Dropdown::paintEvent(QPaintEvent*) {
@@ -207,7 +218,8 @@ void Dropdown::paintEvent(QPaintEvent*) {
                             theme::kRadiusExtraSmall);
     painter.restore();
     if (const qreal layer = _state->opacity(); layer > 0.0 && !focused) {
-        paint::roundedFill(painter, box, theme::kRadiusExtraSmall, theme::withAlpha(c.onSurface, layer / 2));
+        paint::roundedFill(painter, box, theme::kRadiusExtraSmall,
+                           theme::withAlpha(c.onSurface, layer / 2));
     }
     painter.setFont(labelFont);
     painter.setPen(labelColor);
@@ -224,18 +236,18 @@ void Dropdown::paintEvent(QPaintEvent*) {
                            box.height());
     painter.setFont(Theme::instance().font(TypeStyle::bodyLarge));
     painter.setPen(content);
-    painter.drawText(valueRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                     QFontMetricsF(painter.font())
-                         .elidedText(currentText(), Qt::ElideRight, valueRect.width()));
+    painter.drawText(
+        valueRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+        QFontMetricsF(painter.font()).elidedText(currentText(), Qt::ElideRight, valueRect.width()));
 
     if (!_supporting.isEmpty()) {
         painter.setFont(Theme::instance().font(TypeStyle::bodySmall));
         painter.setPen(c.onSurfaceVariant);
         const QRectF area(box.left() + theme::kSpace16, box.bottom() + kSupportingGap,
                           box.width() - 2 * theme::kSpace16, kSupportingLine);
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         QFontMetricsF(painter.font())
-                             .elidedText(_supporting, Qt::ElideRight, area.width()));
+        painter.drawText(
+            area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            QFontMetricsF(painter.font()).elidedText(_supporting, Qt::ElideRight, area.width()));
     }
 }
 

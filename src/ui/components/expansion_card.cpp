@@ -16,8 +16,9 @@ namespace {
 constexpr int kPad = theme::kSpace16; // header and body padding
 
 QRectF cardShape(const QWidget& card) {
-    return QRectF(card.rect()).adjusted(theme::kFocusMargin, theme::kFocusMargin,
-                                        -theme::kFocusMargin, -theme::kFocusMargin);
+    return QRectF(card.rect())
+        .adjusted(theme::kFocusMargin, theme::kFocusMargin, -theme::kFocusMargin,
+                  -theme::kFocusMargin);
 }
 
 } // namespace
@@ -48,7 +49,8 @@ protected:
         const qreal open = _card->_open->value();
         const QRectF row = rect();
         if (const qreal layer = _state->opacity(); layer > 0.0) {
-            paint::roundedFill(painter, row, theme::kRadiusMedium, theme::withAlpha(c.onSurface, layer));
+            paint::roundedFill(painter, row, theme::kRadiusMedium,
+                               theme::withAlpha(c.onSurface, layer));
         }
         const QColor titleColor = theme::mix(c.onSurface, c.primary, open);
         qreal x = row.left() + kPad;
@@ -71,28 +73,32 @@ protected:
         const qreal top = text.center().y() - block / 2.0;
         painter.setFont(titleFont);
         painter.setPen(titleColor);
-        painter.drawText(QRectF(text.left(), top, text.width(), titleLine),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         QFontMetricsF(titleFont).elidedText(this->text(), Qt::ElideRight, text.width()));
+        painter.drawText(
+            QRectF(text.left(), top, text.width(), titleLine),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            QFontMetricsF(titleFont).elidedText(this->text(), Qt::ElideRight, text.width()));
         if (!subtitle.isEmpty()) {
             painter.setFont(subFont);
             painter.setPen(c.onSurfaceVariant);
-            painter.drawText(QRectF(text.left(), top + titleLine, text.width(), subLine),
-                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                             QFontMetricsF(subFont).elidedText(subtitle, Qt::ElideRight, text.width()));
+            painter.drawText(
+                QRectF(text.left(), top + titleLine, text.width(), subLine),
+                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                QFontMetricsF(subFont).elidedText(subtitle, Qt::ElideRight, text.width()));
         }
         // The arrow turns half a turn as the card opens.
         painter.save();
         painter.translate(arrow.center());
         painter.rotate(180.0 * open);
-        theme::paintIcon(painter, QRectF(-arrow.width() / 2, -arrow.height() / 2, arrow.width(), arrow.height()),
-                         theme::icon("expand_more"), theme::mix(c.onSurfaceVariant, c.primary, open));
+        theme::paintIcon(
+            painter, QRectF(-arrow.width() / 2, -arrow.height() / 2, arrow.width(), arrow.height()),
+            theme::icon("expand_more"), theme::mix(c.onSurfaceVariant, c.primary, open));
         painter.restore();
         if (paint::showsFocusRing(this)) {
             painter.setClipping(false);
             painter.setPen(QPen(c.secondary, 2.0));
             painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(row.adjusted(1, 1, -1, -1), theme::kRadiusMedium, theme::kRadiusMedium);
+            painter.drawRoundedRect(row.adjusted(1, 1, -1, -1), theme::kRadiusMedium,
+                                    theme::kRadiusMedium);
         }
     }
 
@@ -158,7 +164,9 @@ void ExpansionCard::setBody(QWidget* body) {
     _relayout();
 }
 
-bool ExpansionCard::isExpanded() const { return _header->isChecked(); }
+bool ExpansionCard::isExpanded() const {
+    return _header->isChecked();
+}
 
 void ExpansionCard::setExpanded(bool expanded, Animate animate) {
     if (expanded == isExpanded()) {
@@ -183,8 +191,9 @@ int ExpansionCard::_bodyHeight(int width) const {
     }
     const int inner = width - 2 * theme::kFocusMargin - 2 * kPad;
     const int natural = _body->hasHeightForWidth() ? _body->heightForWidth(inner)
-                        : _body->layout() != nullptr ? _body->layout()->totalHeightForWidth(inner)
-                                                     : _body->sizeHint().height();
+                        : _body->layout() != nullptr && _body->layout()->hasHeightForWidth()
+                            ? _body->layout()->totalHeightForWidth(inner)
+                            : _body->sizeHint().height();
     return natural + kPad;
 }
 
@@ -199,11 +208,14 @@ QSize ExpansionCard::minimumSizeHint() const {
     return {200, _headerHeight() + open + 2 * theme::kFocusMargin};
 }
 
-void ExpansionCard::resizeEvent(QResizeEvent*) { _relayout(); }
+void ExpansionCard::resizeEvent(QResizeEvent*) {
+    _relayout();
+}
 
 void ExpansionCard::_relayout() {
     const QRectF shape = cardShape(*this);
-    _header->setGeometry(QRectF(shape.left(), shape.top(), shape.width(), _headerHeight()).toRect());
+    _header->setGeometry(
+        QRectF(shape.left(), shape.top(), shape.width(), _headerHeight()).toRect());
     if (_body != nullptr) {
         const int full = _bodyHeight(width()) - kPad;
         _body->setGeometry(qRound(shape.left()) + kPad, qRound(shape.top()) + _headerHeight(),

@@ -14,10 +14,10 @@ namespace orvanta {
 
 namespace {
 
-constexpr int kPadX = 8;      // text inset, sides
-constexpr int kPadY = 4;      // text inset, top and bottom
+constexpr int kPadX = 8;       // text inset, sides
+constexpr int kPadY = 4;       // text inset, top and bottom
 constexpr int kMaxWidth = 320; // hints wrap beyond this
-constexpr int kGap = 4;       // between the control and its hint
+constexpr int kGap = 4;        // between the control and its hint
 
 } // namespace
 
@@ -64,7 +64,8 @@ void HoverHint::_showNow() {
         return;
     }
     resize(sizeHint());
-    QPoint at = _target->mapToGlobal(QPoint((_target->width() - width()) / 2, _target->height() + kGap));
+    QPoint at =
+        _target->mapToGlobal(QPoint((_target->width() - width()) / 2, _target->height() + kGap));
     if (const QScreen* screen = _target->screen()) {
         const QRect available = screen->availableGeometry();
         at.setX(std::clamp(at.x(), available.left(), available.right() - width()));
@@ -83,8 +84,8 @@ void HoverHint::paintEvent(QPaintEvent*) {
     paint::roundedFill(painter, rect(), theme::kRadiusExtraSmall, c.inverseSurface);
     painter.setFont(Theme::instance().font(TypeStyle::bodySmall));
     painter.setPen(c.inverseOnSurface);
-    painter.drawText(rect().adjusted(kPadX, kPadY, -kPadX, -kPadY), Qt::TextWordWrap | Qt::AlignLeft,
-                     _text);
+    painter.drawText(rect().adjusted(kPadX, kPadY, -kPadX, -kPadY),
+                     Qt::TextWordWrap | Qt::AlignLeft, _text);
 }
 
 bool HoverHint::eventFilter(QObject* watched, QEvent* event) {

@@ -26,7 +26,9 @@ const QColor kGlow = QColor::fromRgb(0xFFA928);
 const QColor kNavy = QColor::fromRgb(0x121D45);
 const QColor kBlue = QColor::fromRgb(0x263B85);
 
-double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+double clamp01(double v) {
+    return std::clamp(v, 0.0, 1.0);
+}
 
 QColor alpha(const QColor& color, double opacity) {
     QColor out = color;
@@ -128,7 +130,8 @@ void paintStar(QPainter& painter, double r, double l) {
     for (int i = 0; i < 10; ++i) {
         const double radius = (i % 2 == 0 ? 0.5 : 0.21) * r;
         const double angle = (i * 36.0 - 90.0) * kPi / 180.0;
-        points[static_cast<std::size_t>(i)] = QPointF(radius * std::cos(angle), radius * std::sin(angle));
+        points[static_cast<std::size_t>(i)] =
+            QPointF(radius * std::cos(angle), radius * std::sin(angle));
     }
     QPolygonF star;
     for (const QPointF& p : points) {
@@ -138,7 +141,8 @@ void paintStar(QPainter& painter, double r, double l) {
     // Drop shadow, softened by a wide faint edge.
     painter.save();
     painter.translate(0.03 * r, 0.05 * r);
-    painter.setPen(QPen(alpha(kBronze, 0.25), 0.06 * r, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(
+        QPen(alpha(kBronze, 0.25), 0.06 * r, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(alpha(kBronze, 0.5));
     painter.drawPolygon(star);
     painter.restore();
@@ -164,14 +168,15 @@ void paintStar(QPainter& painter, double r, double l) {
     for (int i = 0; i < 10; i += 2) {
         painter.drawLine(QPointF(0, 0), points[static_cast<std::size_t>(i)]);
     }
-    painter.setPen(QPen(alpha(kBronze, 0.6), 0.015 * r, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(
+        QPen(alpha(kBronze, 0.6), 0.015 * r, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawPolygon(star);
 }
 
 void paintFace(QPainter& painter, double r, double l, const std::optional<double>& glint) {
     // Rim: a sweep through the golds, turned with the light.
-    static const std::array<QColor, 9> kSweep{kLightGold, kGold,   kDarkGold, kMidGold, kLightGold,
+    static const std::array<QColor, 9> kSweep{kLightGold, kGold,   kDarkGold, kMidGold,  kLightGold,
                                               kGold,      kBronze, kMidGold,  kLightGold};
     QConicalGradient rim(QPointF(0, 0), -1.4 * l * 180.0 / kPi);
     for (std::size_t i = 0; i < kSweep.size(); ++i) {
@@ -310,8 +315,8 @@ void paintSparkles(QPainter& painter, const QPointF& c, double r, const MedalFra
         }
         const double q = std::sin(kPi * own);
         const double distance = (1.12 + 0.55 * rr) * r;
-        const QPointF at = c + QPointF(std::cos(2 * kPi * a) * distance,
-                                       0.9 * std::sin(2 * kPi * a) * distance);
+        const QPointF at =
+            c + QPointF(std::cos(2 * kPi * a) * distance, 0.9 * std::sin(2 * kPi * a) * distance);
         paintSparkle(painter, at, (0.07 + 0.08 * z) * r * (0.6 + 0.4 * q), q);
     }
 }

@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -37,9 +38,9 @@ protected:
         path.lineTo(area.right() - top, area.top());
         path.arcTo(QRectF(area.right() - 2 * top, area.top(), 2 * top, 2 * top), 90, -90);
         path.lineTo(area.right(), area.bottom() - bottom);
-        path.arcTo(QRectF(area.right() - 2 * bottom, area.bottom() - 2 * bottom, 2 * bottom,
-                          2 * bottom),
-                   0, -90);
+        path.arcTo(
+            QRectF(area.right() - 2 * bottom, area.bottom() - 2 * bottom, 2 * bottom, 2 * bottom),
+            0, -90);
         path.lineTo(area.left() + bottom, area.bottom());
         path.arcTo(QRectF(area.left(), area.bottom() - 2 * bottom, 2 * bottom, 2 * bottom), 270,
                    -90);
@@ -141,6 +142,11 @@ void Overlay::done(int result) {
         return;
     }
     _progress->setTarget(0.0, Animate::yes);
+}
+
+int Overlay::layoutHeight(const QLayout* layout, int width) {
+    return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                       : layout->totalSizeHint().height();
 }
 
 void Overlay::relayout() {

@@ -37,6 +37,8 @@ protected:
     // Where the panel goes for the current window size and entry progress.
     virtual QRect panelGeometry() const = 0;
     void relayout();
+    // The height a layout wants at a width, whether or not it wraps.
+    static int layoutHeight(const QLayout* layout, int width);
     // Panel painting: top and bottom corner radii, container colour role.
     void setPanelShape(qreal topRadius, qreal bottomRadius, QColor ColorRoles::*role);
 

@@ -48,9 +48,13 @@ void PageBody::addWidget(QWidget* widget, int stretch, Qt::Alignment alignment) 
     _column->addWidget(widget, stretch, alignment);
 }
 
-void PageBody::addLayout(QLayout* layout) { _column->addLayout(layout); }
+void PageBody::addLayout(QLayout* layout) {
+    _column->addLayout(layout);
+}
 
-void PageBody::addSpacing(int size) { _column->addSpacing(size); }
+void PageBody::addSpacing(int size) {
+    _column->addSpacing(size);
+}
 
 void PageBody::setMaxWidth(int maxWidth) {
     _maxWidth = maxWidth;
@@ -63,8 +67,8 @@ void PageBody::resizeEvent(QResizeEvent* event) {
 }
 
 void PageBody::_restyle() {
-    const int margin = window()->width() >= theme::kNavigationBreakpoint ? theme::kSpace24
-                                                                         : theme::kSpace16;
+    const int margin =
+        window()->width() >= theme::kNavigationBreakpoint ? theme::kSpace24 : theme::kSpace16;
     // Controls keep their own focus margin, so the page margin gives way by it.
     const int side = margin - theme::kFocusMargin;
     _column->setContentsMargins(side, margin - theme::kFocusMargin, side, 0);

@@ -58,7 +58,8 @@ private:
         }
     }
 
-    bool _keyboard = true;
+    // Until a key is pressed, focus given at start-up shows no ring.
+    bool _keyboard = false;
 };
 
 // Three box-blur passes over the alpha channel approximate a Gaussian.

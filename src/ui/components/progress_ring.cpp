@@ -88,7 +88,8 @@ void ProgressRing::showEvent(QShowEvent*) {
 void ProgressRing::resizeEvent(QResizeEvent*) {
     if (_child) {
         const QSize hint = _child->sizeHint().boundedTo(size());
-        _child->setGeometry(QRect(QPoint((width() - hint.width()) / 2, (height() - hint.height()) / 2), hint));
+        _child->setGeometry(
+            QRect(QPoint((width() - hint.width()) / 2, (height() - hint.height()) / 2), hint));
     }
 }
 

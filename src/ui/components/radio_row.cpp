@@ -15,12 +15,14 @@ RadioRow::RadioRow(const QString& text, QWidget* parent)
 void RadioRow::paintControl(QPainter& painter, const QRectF& area, qreal progress) {
     const ColorRoles& c = Theme::instance().colors();
     const QColor disabled = theme::withAlpha(c.onSurface, theme::kDisabledContentOpacity);
-    const QColor ring = isEnabled() ? theme::mix(c.onSurfaceVariant, c.primary, progress) : disabled;
+    const QColor ring =
+        isEnabled() ? theme::mix(c.onSurfaceVariant, c.primary, progress) : disabled;
     const QRectF outer(area.center() - QPointF(10, 10), QSizeF(20, 20));
     paint::roundedOutline(painter, outer, 10, ring, 2.0);
     if (progress > 0.0) {
         const qreal dot = 10.0 * progress;
-        paint::roundedFill(painter, QRectF(area.center() - QPointF(dot / 2, dot / 2), QSizeF(dot, dot)),
+        paint::roundedFill(painter,
+                           QRectF(area.center() - QPointF(dot / 2, dot / 2), QSizeF(dot, dot)),
                            dot / 2, ring);
     }
 }
@@ -28,7 +30,7 @@ void RadioRow::paintControl(QPainter& painter, const QRectF& area, qreal progres
 void RadioRow::keyPressEvent(QKeyEvent* event) {
     const int step = event->key() == Qt::Key_Down || event->key() == Qt::Key_Right ? 1
                      : event->key() == Qt::Key_Up || event->key() == Qt::Key_Left  ? -1
-                                                                                    : 0;
+                                                                                   : 0;
     if (step == 0 || parentWidget() == nullptr) {
         ToggleRow::keyPressEvent(event);
         return;

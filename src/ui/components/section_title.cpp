@@ -23,7 +23,9 @@ SectionTitle::SectionTitle(const QString& text, QWidget* trailing, QWidget* pare
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-QString SectionTitle::text() const { return _label->text(); }
+QString SectionTitle::text() const {
+    return _label->text();
+}
 
 void SectionTitle::setText(const QString& text) {
     _label->setText(text);

@@ -15,8 +15,9 @@ namespace orvanta {
 namespace {
 
 QRectF pillOf(const QWidget& owner) {
-    return QRectF(owner.rect()).adjusted(theme::kFocusMargin, theme::kFocusMargin,
-                                         -theme::kFocusMargin, -theme::kFocusMargin);
+    return QRectF(owner.rect())
+        .adjusted(theme::kFocusMargin, theme::kFocusMargin, -theme::kFocusMargin,
+                  -theme::kFocusMargin);
 }
 
 } // namespace
@@ -103,8 +104,8 @@ protected:
     }
 
     void keyPressEvent(QKeyEvent* event) override {
-        const int step = event->key() == Qt::Key_Right || event->key() == Qt::Key_Down  ? 1
-                         : event->key() == Qt::Key_Left || event->key() == Qt::Key_Up ? -1
+        const int step = event->key() == Qt::Key_Right || event->key() == Qt::Key_Down ? 1
+                         : event->key() == Qt::Key_Left || event->key() == Qt::Key_Up  ? -1
                                                                                        : 0;
         if (step != 0) {
             const int next = std::clamp(_index + step, 0, _owner->count() - 1);
@@ -150,7 +151,9 @@ int SegmentedButton::addSegment(const QString& text) {
     return index;
 }
 
-void SegmentedButton::setCurrentIndex(int index) { _choose(index); }
+void SegmentedButton::setCurrentIndex(int index) {
+    _choose(index);
+}
 
 QAbstractButton* SegmentedButton::segment(int index) const {
     return _segments.at(static_cast<std::size_t>(index));
@@ -167,7 +170,9 @@ QSize SegmentedButton::sizeHint() const {
 
 void SegmentedButton::paintEvent(QPaintEvent*) {}
 
-void SegmentedButton::resizeEvent(QResizeEvent*) { _layoutSegments(); }
+void SegmentedButton::resizeEvent(QResizeEvent*) {
+    _layoutSegments();
+}
 
 void SegmentedButton::_layoutSegments() {
     if (_segments.empty()) {

@@ -37,18 +37,26 @@ void Slider::setValueText(std::function<QString(int)> text) {
     update();
 }
 
-QString Slider::valueText() const { return _text(value()); }
+QString Slider::valueText() const {
+    return _text(value());
+}
 
 void Slider::setShowTicks(bool show) {
     _ticks = show;
     update();
 }
 
-bool Slider::isLabelShown() const { return _dragging || paint::showsFocusRing(this); }
+bool Slider::isLabelShown() const {
+    return _dragging || paint::showsFocusRing(this);
+}
 
-QSize Slider::sizeHint() const { return {240, kHeight}; }
+QSize Slider::sizeHint() const {
+    return {240, kHeight};
+}
 
-QSize Slider::minimumSizeHint() const { return {80, kHeight}; }
+QSize Slider::minimumSizeHint() const {
+    return {80, kHeight};
+}
 
 QRectF Slider::_track() const {
     const qreal inset = kHandle / 2.0 + theme::kFocusMargin + 8.0;
@@ -64,7 +72,8 @@ qreal Slider::_xOf(int v) const {
 
 int Slider::_valueAt(qreal x) const {
     const QRectF track = _track();
-    const qreal fraction = std::clamp((x - track.left()) / std::max<qreal>(1.0, track.width()), 0.0, 1.0);
+    const qreal fraction =
+        std::clamp((x - track.left()) / std::max<qreal>(1.0, track.width()), 0.0, 1.0);
     return minimum() + qRound(fraction * (maximum() - minimum()));
 }
 
@@ -77,8 +86,9 @@ void Slider::paintEvent(QPaintEvent*) {
     const bool enabled = isEnabled();
     const QColor active =
         enabled ? c.primary : theme::withAlpha(c.onSurface, theme::kDisabledContentOpacity);
-    const QColor inactive = enabled ? c.surfaceContainerHighest
-                                    : theme::withAlpha(c.onSurface, theme::kDisabledContainerOpacity);
+    const QColor inactive = enabled
+                                ? c.surfaceContainerHighest
+                                : theme::withAlpha(c.onSurface, theme::kDisabledContainerOpacity);
 
     paint::roundedFill(painter, track, kTrackHeight / 2.0, inactive);
     const QRectF filled(track.left(), track.top(), x - track.left(), track.height());
@@ -111,8 +121,8 @@ void Slider::paintEvent(QPaintEvent*) {
     if (isLabelShown()) {
         const QFont font = Theme::instance().font(TypeStyle::labelMedium);
         const QString label = valueText();
-        const qreal labelWidth =
-            std::max(kLabelHeight, QFontMetricsF(font).horizontalAdvance(label) + 2 * theme::kSpace12);
+        const qreal labelWidth = std::max(
+            kLabelHeight, QFontMetricsF(font).horizontalAdvance(label) + 2 * theme::kSpace12);
         const qreal left = std::clamp(x - labelWidth / 2.0, 0.0, width() - labelWidth);
         const QRectF bubble(left, handle.top() - 8.0 - kLabelHeight, labelWidth, kLabelHeight);
         paint::roundedFill(painter, bubble, kLabelHeight / 2.0, c.inverseSurface);

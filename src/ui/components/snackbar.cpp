@@ -14,9 +14,9 @@ namespace orvanta {
 
 namespace {
 
-constexpr int kHeight = 48;      // one line of text
-constexpr int kMaxWidth = 560;   // widest bar
-constexpr int kBottom = 24;      // gap to the window's bottom edge
+constexpr int kHeight = 48;           // one line of text
+constexpr int kMaxWidth = 560;        // widest bar
+constexpr int kBottom = 24;           // gap to the window's bottom edge
 constexpr int kActionTimeout = 10000; // a message with an action stays longer
 
 } // namespace
@@ -65,7 +65,9 @@ void Snackbar::show(QWidget* host, const QString& text, const QString& actionTex
     bar->_enqueue({text, actionText, std::move(action)});
 }
 
-QString Snackbar::currentText() const { return _current ? _current->text : QString(); }
+QString Snackbar::currentText() const {
+    return _current ? _current->text : QString();
+}
 
 void Snackbar::_enqueue(Message message) {
     _queue.push_back(std::move(message));
@@ -112,7 +114,8 @@ void Snackbar::dismiss() {
 QSize Snackbar::sizeHint() const {
     const QFontMetricsF metrics(Theme::instance().font(TypeStyle::bodyMedium));
     const int action = _actionButton->isVisibleTo(this) ? _actionButton->sizeHint().width() : 0;
-    const int width = qCeil(metrics.horizontalAdvance(currentText())) + 2 * theme::kSpace16 + action;
+    const int width =
+        qCeil(metrics.horizontalAdvance(currentText())) + 2 * theme::kSpace16 + action;
     return {std::min(width, kMaxWidth), kHeight};
 }
 
@@ -139,11 +142,12 @@ void Snackbar::paintEvent(QPaintEvent*) {
     paint::roundedFill(painter, shape, theme::kRadiusExtraSmall, c.inverseSurface);
     painter.setFont(Theme::instance().font(TypeStyle::bodyMedium));
     painter.setPen(c.inverseOnSurface);
-    const qreal right = _actionButton->isVisibleTo(this) ? _actionButton->x() : shape.right() - theme::kSpace16;
+    const qreal right =
+        _actionButton->isVisibleTo(this) ? _actionButton->x() : shape.right() - theme::kSpace16;
     const QRectF textArea(theme::kSpace16, 0, right - theme::kSpace16, shape.height());
-    painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                     QFontMetricsF(painter.font()).elidedText(currentText(), Qt::ElideRight,
-                                                              textArea.width()));
+    painter.drawText(
+        textArea, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+        QFontMetricsF(painter.font()).elidedText(currentText(), Qt::ElideRight, textArea.width()));
 }
 
 bool Snackbar::eventFilter(QObject* watched, QEvent* event) {

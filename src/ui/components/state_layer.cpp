@@ -17,7 +17,9 @@ StateLayer::StateLayer(QWidget* control)
     control->installEventFilter(this);
 }
 
-qreal StateLayer::opacity() const { return _control->isEnabled() ? _opacity->value() : 0.0; }
+qreal StateLayer::opacity() const {
+    return _control->isEnabled() ? _opacity->value() : 0.0;
+}
 
 bool StateLayer::eventFilter(QObject*, QEvent* event) {
     switch (event->type()) {

@@ -12,10 +12,10 @@ namespace orvanta {
 
 namespace {
 
-constexpr int kTop = 8;            // room above the box for the floated label
-constexpr int kSupportingGap = 4;  // between the box and the supporting text
+constexpr int kTop = 8;             // room above the box for the floated label
+constexpr int kSupportingGap = 4;   // between the box and the supporting text
 constexpr int kSupportingLine = 16; // bodySmall line height
-constexpr qreal kLabelPad = 4.0;   // gap cut into the border around the floated label
+constexpr qreal kLabelPad = 4.0;    // gap cut into the border around the floated label
 
 } // namespace
 
@@ -41,7 +41,9 @@ OutlinedTextField::OutlinedTextField(const QString& label, QWidget* parent)
     _restyle();
 }
 
-QString OutlinedTextField::text() const { return _edit->text(); }
+QString OutlinedTextField::text() const {
+    return _edit->text();
+}
 
 void OutlinedTextField::setText(const QString& text) {
     if (_edit->text() != text) {
@@ -69,12 +71,18 @@ int OutlinedTextField::_height() const {
     return kTop + theme::kTextFieldHeight + (below ? kSupportingGap + kSupportingLine : 0);
 }
 
-QSize OutlinedTextField::sizeHint() const { return {280, _height()}; }
+QSize OutlinedTextField::sizeHint() const {
+    return {280, _height()};
+}
 
-QSize OutlinedTextField::minimumSizeHint() const { return {120, _height()}; }
+QSize OutlinedTextField::minimumSizeHint() const {
+    return {120, _height()};
+}
 
 QRectF OutlinedTextField::_box() const {
-    return QRectF(0.5, kTop + 0.5, width() - 1.0, theme::kTextFieldHeight - 1.0);
+    // Inset like every control, so its edges line up with cards and buttons.
+    return QRectF(theme::kFocusMargin + 0.5, kTop + 0.5, width() - 2 * theme::kFocusMargin - 1.0,
+                  theme::kTextFieldHeight - 1.0);
 }
 
 void OutlinedTextField::resizeEvent(QResizeEvent*) {
@@ -85,7 +93,9 @@ void OutlinedTextField::resizeEvent(QResizeEvent*) {
                        qRound(box.width()) - 2 * theme::kSpace16, lineHeight);
 }
 
-void OutlinedTextField::mousePressEvent(QMouseEvent*) { _edit->setFocus(Qt::MouseFocusReason); }
+void OutlinedTextField::mousePressEvent(QMouseEvent*) {
+    _edit->setFocus(Qt::MouseFocusReason);
+}
 
 bool OutlinedTextField::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
@@ -186,9 +196,9 @@ void OutlinedTextField::paintEvent(QPaintEvent*) {
         painter.setPen(error ? c.error : c.onSurfaceVariant);
         const QRectF area(box.left() + theme::kSpace16, box.bottom() + kSupportingGap,
                           box.width() - 2 * theme::kSpace16, kSupportingLine);
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         QFontMetricsF(painter.font())
-                             .elidedText(below, Qt::ElideRight, area.width()));
+        painter.drawText(
+            area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            QFontMetricsF(painter.font()).elidedText(below, Qt::ElideRight, area.width()));
     }
 }
 

@@ -10,13 +10,14 @@ namespace orvanta {
 
 namespace {
 
-constexpr int kGap = theme::kSpace12;        // between the control and the text
-constexpr int kPad = theme::kSpace12;        // inside the row's rounded shape
-constexpr int kTextGap = 2;                  // between title and supporting text
+constexpr int kGap = theme::kSpace12; // between the control and the text
+constexpr int kPad = theme::kSpace12; // inside the row's rounded shape
+constexpr int kTextGap = 2;           // between title and supporting text
 
 QRectF rowShape(const QWidget& row) {
-    return QRectF(row.rect()).adjusted(theme::kFocusMargin, theme::kFocusMargin,
-                                       -theme::kFocusMargin, -theme::kFocusMargin);
+    return QRectF(row.rect())
+        .adjusted(theme::kFocusMargin, theme::kFocusMargin, -theme::kFocusMargin,
+                  -theme::kFocusMargin);
 }
 
 } // namespace
@@ -67,13 +68,13 @@ QRectF ToggleRow::_textArea(const QRectF& row) const {
 int ToggleRow::heightForWidth(int width) const {
     const QRectF area = _textArea(QRectF(0, 0, width - 2 * theme::kFocusMargin, 100));
     const QFontMetricsF title(Theme::instance().font(TypeStyle::bodyLarge));
-    qreal height = title.boundingRect(QRectF(0, 0, area.width(), 10000), Qt::TextWordWrap, text())
-                       .height();
+    qreal height =
+        title.boundingRect(QRectF(0, 0, area.width(), 10000), Qt::TextWordWrap, text()).height();
     if (!_supporting.isEmpty()) {
         const QFontMetricsF body(Theme::instance().font(TypeStyle::bodyMedium));
-        height += kTextGap +
-                  body.boundingRect(QRectF(0, 0, area.width(), 10000), Qt::TextWordWrap, _supporting)
-                      .height();
+        height += kTextGap + body.boundingRect(QRectF(0, 0, area.width(), 10000), Qt::TextWordWrap,
+                                               _supporting)
+                                 .height();
     }
     const qreal content = std::max<qreal>(height, _controlSize.height()) + 2 * theme::kSpace8;
     return qCeil(std::max<qreal>(content, theme::kListRowHeight)) + 2 * theme::kFocusMargin;
@@ -129,8 +130,8 @@ void ToggleRow::paintEvent(QPaintEvent*) {
                          Qt::TextWordWrap | Qt::AlignLeft, _supporting);
     }
 
-    const qreal controlX = _side == Side::leading ? row.left() + kPad
-                                                  : row.right() - kPad - _controlSize.width();
+    const qreal controlX =
+        _side == Side::leading ? row.left() + kPad : row.right() - kPad - _controlSize.width();
     const QRectF control(controlX, row.center().y() - _controlSize.height() / 2.0,
                          _controlSize.width(), _controlSize.height());
     paintControl(painter, control, _progress->value());

@@ -44,7 +44,8 @@ double delinearized(double c) {
 }
 
 double yFromLstar(double lstar) {
-    return 100.0 * (lstar > 8.0 ? std::pow((lstar + 16.0) / 116.0, 3.0) : lstar / 903.2962962962963);
+    return 100.0 *
+           (lstar > 8.0 ? std::pow((lstar + 16.0) / 116.0, 3.0) : lstar / 903.2962962962963);
 }
 
 double lstarFromY(double y) {
@@ -63,8 +64,12 @@ Vec3 xyzFromRgb(std::uint32_t rgb) {
     return xyz;
 }
 
-double degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
-double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double degrees(double radians) {
+    return radians * 180.0 / std::numbers::pi;
+}
+double radians(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
 
 // The CAM16 viewing conditions: average surround, a mid-grey (L* 50)
 // background and an adapting luminance of 200/pi times that grey's Y.
@@ -158,8 +163,8 @@ Vec3 xyzFromCam16(double j, double chroma, double hue) {
     const double ac = vc.aw * std::pow(j / 100.0, 1.0 / (vc.c * vc.z));
     const double p1 = eT * 50000.0 / 13.0 * vc.nc * vc.ncb;
     const double p2 = ac / vc.nbb;
-    const double gamma = 23.0 * (p2 + 0.305) * t /
-                         (23.0 * p1 + 11.0 * t * std::cos(hr) + 108.0 * t * std::sin(hr));
+    const double gamma =
+        23.0 * (p2 + 0.305) * t / (23.0 * p1 + 11.0 * t * std::cos(hr) + 108.0 * t * std::sin(hr));
     const double a = gamma * std::cos(hr);
     const double b = gamma * std::sin(hr);
     const double ra = (460.0 * p2 + 451.0 * a + 288.0 * b) / 1403.0;

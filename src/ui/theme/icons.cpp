@@ -34,14 +34,34 @@ constexpr IconEntry kMaterialIcons[] = {
 };
 
 // The icon names the study content and the badge table may use.
-constexpr std::array<std::string_view, 28> kContentIconNames{
-    "groups",  "bolt",          "favorite",          "lightbulb",
-    "payments", "insights",     "verified",          "campaign",
-    "school",  "explore",       "military_tech",     "edit_note",
-    "timer",   "event_available", "workspace_premium", "local_fire_department",
-    "whatshot", "star",         "stars",             "sports_martial_arts",
-    "emoji_events", "public",   "eco",               "hub",
-    "article", "forum",         "memory",            "search"};
+constexpr std::array<std::string_view, 28> kContentIconNames{"groups",
+                                                             "bolt",
+                                                             "favorite",
+                                                             "lightbulb",
+                                                             "payments",
+                                                             "insights",
+                                                             "verified",
+                                                             "campaign",
+                                                             "school",
+                                                             "explore",
+                                                             "military_tech",
+                                                             "edit_note",
+                                                             "timer",
+                                                             "event_available",
+                                                             "workspace_premium",
+                                                             "local_fire_department",
+                                                             "whatshot",
+                                                             "star",
+                                                             "stars",
+                                                             "sports_martial_arts",
+                                                             "emoji_events",
+                                                             "public",
+                                                             "eco",
+                                                             "hub",
+                                                             "article",
+                                                             "forum",
+                                                             "memory",
+                                                             "search"};
 
 class GlyphEngine : public QIconEngine {
 public:
@@ -76,9 +96,9 @@ private:
 
 std::optional<Icon> materialIcon(std::string_view name) {
     const auto* end = std::end(kMaterialIcons);
-    const auto* found =
-        std::lower_bound(std::begin(kMaterialIcons), end, name,
-                         [](const IconEntry& entry, std::string_view key) { return entry.name < key; });
+    const auto* found = std::lower_bound(
+        std::begin(kMaterialIcons), end, name,
+        [](const IconEntry& entry, std::string_view key) { return entry.name < key; });
     if (found == end || found->name != name) {
         return std::nullopt;
     }
@@ -111,9 +131,13 @@ void paintIcon(QPainter& painter, const QRectF& rect, Icon icon, const QColor& c
     painter.restore();
 }
 
-QIcon toQIcon(Icon icon, const QColor& color) { return QIcon(new GlyphEngine(icon, color)); }
+QIcon toQIcon(Icon icon, const QColor& color) {
+    return QIcon(new GlyphEngine(icon, color));
+}
 
-std::size_t materialIconCount() { return std::size(kMaterialIcons); }
+std::size_t materialIconCount() {
+    return std::size(kMaterialIcons);
+}
 
 } // namespace theme
 } // namespace orvanta

@@ -8,7 +8,9 @@ Spring Spring::withRatio(double stiffness, double dampingRatio) {
     return {1.0, stiffness, 2.0 * dampingRatio * std::sqrt(stiffness)};
 }
 
-double Spring::dampingRatio() const { return damping / (2.0 * std::sqrt(stiffness * mass)); }
+double Spring::dampingRatio() const {
+    return damping / (2.0 * std::sqrt(stiffness * mass));
+}
 
 Spring::State Spring::at(double x0, double v0, double t) const {
     const double w0 = std::sqrt(stiffness / mass);

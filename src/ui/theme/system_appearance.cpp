@@ -119,9 +119,8 @@ public:
         if (!bus.isConnected()) {
             return;
         }
-        bus.connect(kPortalService, kPortalPath, kPortalSettings,
-                    QStringLiteral("SettingChanged"), this,
-                    SLOT(_settingChanged(QString, QString, QDBusVariant)));
+        bus.connect(kPortalService, kPortalPath, kPortalSettings, QStringLiteral("SettingChanged"),
+                    this, SLOT(_settingChanged(QString, QString, QDBusVariant)));
         read(kAppearance, QStringLiteral("color-scheme"), true);
         read(kAppearance, QStringLiteral("reduced-motion"), true);
         read(kGnomeInterface, QStringLiteral("enable-animations"), true);
@@ -140,15 +139,14 @@ private:
             kPortalService, kPortalPath, kPortalSettings,
             readOne ? QStringLiteral("ReadOne") : QStringLiteral("Read"));
         call << space << key;
-        auto* watcher = new QDBusPendingCallWatcher(
-            QDBusConnection::sessionBus().asyncCall(call, 2000), this);
+        auto* watcher =
+            new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, 2000), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this,
                 [this, space, key, readOne](QDBusPendingCallWatcher* finished) {
                     finished->deleteLater();
                     const QDBusPendingReply<QVariant> reply = *finished;
                     if (reply.isError()) {
-                        if (readOne &&
-                            reply.error().type() == QDBusError::UnknownMethod) {
+                        if (readOne && reply.error().type() == QDBusError::UnknownMethod) {
                             read(space, key, false);
                         }
                         return;

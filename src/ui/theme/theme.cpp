@@ -84,11 +84,10 @@ ColorRoles buildTheme(Brightness brightness) {
 
 QColor blend(const QColor& base, const QColor& overlay, qreal opacity) {
     const qreal a = overlay.alphaF() * opacity;
-    return QColor::fromRgbF(
-        static_cast<float>(base.redF() * (1 - a) + overlay.redF() * a),
-        static_cast<float>(base.greenF() * (1 - a) + overlay.greenF() * a),
-        static_cast<float>(base.blueF() * (1 - a) + overlay.blueF() * a),
-        static_cast<float>(base.alphaF() + (1 - base.alphaF()) * a));
+    return QColor::fromRgbF(static_cast<float>(base.redF() * (1 - a) + overlay.redF() * a),
+                            static_cast<float>(base.greenF() * (1 - a) + overlay.greenF() * a),
+                            static_cast<float>(base.blueF() * (1 - a) + overlay.blueF() * a),
+                            static_cast<float>(base.alphaF() + (1 - base.alphaF()) * a));
 }
 
 QColor withAlpha(const QColor& color, qreal opacity) {
@@ -171,7 +170,9 @@ QFont Theme::font(TypeStyle style) const {
     return font;
 }
 
-int Theme::lineHeight(TypeStyle style) const { return theme::typeSpec(style).lineHeight; }
+int Theme::lineHeight(TypeStyle style) const {
+    return theme::typeSpec(style).lineHeight;
+}
 
 QFont Theme::iconFont(int pixelSize) const {
     QFont font(_iconFamily);
@@ -189,7 +190,9 @@ bool Theme::reducedMotion() const {
     return _system && _system->reducedMotion();
 }
 
-int Theme::duration(int milliseconds) const { return reducedMotion() ? 0 : milliseconds; }
+int Theme::duration(int milliseconds) const {
+    return reducedMotion() ? 0 : milliseconds;
+}
 
 void Theme::setAppearance(Appearance appearance) {
     _appearance = appearance;

@@ -23,26 +23,26 @@ enum class Brightness { light, dark };
 
 // Semantic colour roles for one brightness.
 struct ColorRoles {
-    QColor primary;                 // filled buttons, active tracks and fills, focused field borders
-    QColor onPrimary;               // text and icons on primary
-    QColor primaryContainer;        // slider value label, switch handle while touched
-    QColor onPrimaryContainer;      // text on primaryContainer
-    QColor inversePrimary;          // snack-bar action text
-    QColor secondary;               // the brand gold as a role: focus rings, gold emphasis
-    QColor onSecondary;             // generated partner of the secondary palette; never text on gold
-    QColor secondaryContainer;      // selection: tonal buttons, selected chips and segments, nav pill
-    QColor onSecondaryContainer;    // text and icons on secondaryContainer
-    QColor tertiary;                // rare accents
-    QColor onTertiary;              // text on tertiary
-    QColor tertiaryContainer;       // rare accent containers
-    QColor onTertiaryContainer;     // text on tertiaryContainer
-    QColor error;                   // error text, error borders
-    QColor onError;                 // text on error
-    QColor errorContainer;          // save-problem banner, error cards
-    QColor onErrorContainer;        // text on errorContainer
-    QColor surfaceDim;              // dimmed surface
-    QColor surface;                 // default surface of components (outlined cards, bars)
-    QColor surfaceBright;           // bright surface
+    QColor primary;              // filled buttons, active tracks and fills, focused field borders
+    QColor onPrimary;            // text and icons on primary
+    QColor primaryContainer;     // switch handle while touched, selected text in fields
+    QColor onPrimaryContainer;   // text on primaryContainer
+    QColor inversePrimary;       // snack-bar action text
+    QColor secondary;            // the brand gold as a role: focus rings, gold emphasis
+    QColor onSecondary;          // generated partner of the secondary palette; never text on gold
+    QColor secondaryContainer;   // selection: tonal buttons, selected chips and segments, nav pill
+    QColor onSecondaryContainer; // text and icons on secondaryContainer
+    QColor tertiary;             // rare accents
+    QColor onTertiary;           // text on tertiary
+    QColor tertiaryContainer;    // rare accent containers
+    QColor onTertiaryContainer;  // text on tertiaryContainer
+    QColor error;                // error text, error borders
+    QColor onError;              // text on error
+    QColor errorContainer;       // save-problem banner, error cards
+    QColor onErrorContainer;     // text on errorContainer
+    QColor surfaceDim;           // dimmed surface
+    QColor surface;              // default surface of components (outlined cards, bars)
+    QColor surfaceBright;        // bright surface
     QColor surfaceContainerLowest;  // text-input backgrounds in light
     QColor surfaceContainerLow;     // elevated cards, bottom sheet
     QColor surfaceContainer;        // menus, bottom navigation bar
@@ -51,7 +51,7 @@ struct ColorRoles {
     QColor onSurface;               // main text
     QColor surfaceVariant;          // legacy variant surface
     QColor onSurfaceVariant;        // secondary text, inactive icons, unchecked boxes
-    QColor inverseSurface;          // snack-bars and hover hints
+    QColor inverseSurface;          // snack-bars, hover hints, the slider value label
     QColor inverseOnSurface;        // text on inverseSurface
     QColor outline;                 // outlined buttons, chips and fields
     QColor outlineVariant;          // dividers, outlined cards
@@ -59,15 +59,15 @@ struct ColorRoles {
     QColor scrim;                   // behind dialogs and sheets
     QColor surfaceTint;             // tint of elevated surfaces
 
-    QColor pageBackground;          // behind every page
-    QColor brandNavy;               // the exact navy: header bands, the medal ribbon
-    QColor onBrandNavy;             // text on brandNavy
-    QColor brandGold;               // rewards, XP, rings, bars, badge icons
-    QColor onBrandGold;             // text on a gold fill
-    QColor goldText;                // gold used as text or a small icon on a surface
-    QColor success;                 // done and complete
-    QColor warning;                 // warnings
-    QColor danger;                  // destructive emphasis
+    QColor pageBackground; // behind every page
+    QColor brandNavy;      // the exact navy: header bands, the medal ribbon
+    QColor onBrandNavy;    // text on brandNavy
+    QColor brandGold;      // rewards, XP, rings, bars, badge icons
+    QColor onBrandGold;    // text on a gold fill
+    QColor goldText;       // gold used as text or a small icon on a surface
+    QColor success;        // done and complete
+    QColor warning;        // warnings
+    QColor danger;         // destructive emphasis
 };
 
 // Type styles.
@@ -92,22 +92,22 @@ enum class TypeStyle {
 namespace theme {
 
 // Fixed colours that carry meaning on every screen, the same in both themes.
-inline constexpr QRgb kSeed = 0x14213D;          // the navy the scheme grows from
-inline constexpr QRgb kGold = 0xE2B33C;          // rewards, XP and things in progress
-inline constexpr QRgb kGoldDeep = 0x785A00;      // gold as text on light surfaces (6.1:1)
-inline constexpr QRgb kOnGold = 0x251A00;        // text on a gold fill (8.8:1)
-inline constexpr QRgb kGreen = 0x2E9E5B;         // done and complete
-inline constexpr QRgb kRed = 0xD64545;           // destructive emphasis
-inline constexpr QRgb kOrange = 0xFF7A1A;        // warnings
-inline constexpr QRgb kNavy = 0x14213D;          // brand navy
-inline constexpr QRgb kPageLight = 0xF5F6FA;     // page background, light
-inline constexpr QRgb kPageDark = 0x0D1526;      // page background, dark
+inline constexpr QRgb kSeed = 0x14213D;      // the navy the scheme grows from
+inline constexpr QRgb kGold = 0xE2B33C;      // rewards, XP and things in progress
+inline constexpr QRgb kGoldDeep = 0x785A00;  // gold as text on light surfaces (6.1:1)
+inline constexpr QRgb kOnGold = 0x251A00;    // text on a gold fill (8.8:1)
+inline constexpr QRgb kGreen = 0x2E9E5B;     // done and complete
+inline constexpr QRgb kRed = 0xD64545;       // destructive emphasis
+inline constexpr QRgb kOrange = 0xFF7A1A;    // warnings
+inline constexpr QRgb kNavy = 0x14213D;      // brand navy
+inline constexpr QRgb kPageLight = 0xF5F6FA; // page background, light
+inline constexpr QRgb kPageDark = 0x0D1526;  // page background, dark
 
 // Corner radii (px).
-inline constexpr qreal kRadiusExtraSmall = 4; // text fields, menus, snack-bars, hover hints
-inline constexpr qreal kRadiusSmall = 8;      // chips
-inline constexpr qreal kRadiusMedium = 12;    // cards
-inline constexpr qreal kRadiusLarge = 16;     // expansion cards when open, large tiles
+inline constexpr qreal kRadiusExtraSmall = 4;  // text fields, menus, snack-bars, hover hints
+inline constexpr qreal kRadiusSmall = 8;       // chips
+inline constexpr qreal kRadiusMedium = 12;     // cards
+inline constexpr qreal kRadiusLarge = 16;      // expansion cards when open, large tiles
 inline constexpr qreal kRadiusExtraLarge = 28; // dialogs, the top of bottom sheets
 
 // Spacing scale (px).
@@ -136,23 +136,23 @@ inline constexpr int kDialogMaxWidth = 560;       // widest dialog
 inline constexpr int kSheetMaxWidth = 640;        // widest bottom sheet
 
 // State layers: content colour over the container at these opacities.
-inline constexpr qreal kHoverOpacity = 0.08;            // pointer over a control
-inline constexpr qreal kFocusOpacity = 0.12;            // keyboard focus
-inline constexpr qreal kPressedOpacity = 0.12;          // pressed
+inline constexpr qreal kHoverOpacity = 0.08;             // pointer over a control
+inline constexpr qreal kFocusOpacity = 0.12;             // keyboard focus
+inline constexpr qreal kPressedOpacity = 0.12;           // pressed
 inline constexpr qreal kDisabledContainerOpacity = 0.12; // container of a disabled control
-inline constexpr qreal kDisabledContentOpacity = 0.38;  // content of a disabled control
-inline constexpr qreal kScrimOpacity = 0.32;            // scrim behind dialogs and sheets
+inline constexpr qreal kDisabledContentOpacity = 0.38;   // content of a disabled control
+inline constexpr qreal kScrimOpacity = 0.32;             // scrim behind dialogs and sheets
 
 // Durations (ms) before the reduced-motion scale.
-inline constexpr int kShort2 = 100;  // hover fades
-inline constexpr int kShort3 = 150;  // press fades
-inline constexpr int kShort4 = 200;  // exits, expansion, theme change
-inline constexpr int kMedium1 = 250; // switch, check box and chip selection
-inline constexpr int kMedium2 = 300; // segmented selection, indicator moves
-inline constexpr int kMedium4 = 400; // dialog and sheet entry
-inline constexpr int kLong1 = 450;   // long entries
-inline constexpr int kRingDuration = 700; // progress ring value change
-inline constexpr int kBarDuration = 600;  // progress bar value change
+inline constexpr int kShort2 = 100;           // hover fades
+inline constexpr int kShort3 = 150;           // press fades
+inline constexpr int kShort4 = 200;           // exits, expansion, theme change
+inline constexpr int kMedium1 = 250;          // switch, check box and chip selection
+inline constexpr int kMedium2 = 300;          // segmented selection, indicator moves
+inline constexpr int kMedium4 = 400;          // dialog and sheet entry
+inline constexpr int kLong1 = 450;            // long entries
+inline constexpr int kRingDuration = 700;     // progress ring value change
+inline constexpr int kBarDuration = 600;      // progress bar value change
 inline constexpr int kSnackbarTimeout = 4000; // snack-bar stays this long without an action
 
 // Easing curves.
@@ -174,7 +174,6 @@ struct SpringSpec {
 };
 inline constexpr SpringSpec kSpringDefault{700.0, 0.9}; // sheets snapping after a drag
 inline constexpr SpringSpec kSpringFast{1400.0, 0.9};   // small controls
-
 
 struct TypeSpec {
     int pixelSize = 14;
