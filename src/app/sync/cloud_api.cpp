@@ -39,11 +39,12 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
            a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && defaultPort(a) == defaultPort(b);
 }
 
-// Failures of the exchange itself, as opposed to an HTTP status the server sent:
-// network-layer and proxy errors, and HTTP protocol errors.
+// Failures of the exchange itself, as opposed to an HTTP status the server sent
+// (which Qt also reports as an error: 400 as a protocol error, for example).
 bool isTransportError(QNetworkReply::NetworkError error) {
     const int code = static_cast<int>(error);
-    return (code >= 1 && code < 200) || (code >= 300 && code < 400);
+    return (code >= 1 && code < 200) || error == QNetworkReply::ProtocolFailure ||
+           error == QNetworkReply::ProtocolUnknownError;
 }
 
 std::int64_t wholeSeconds(const Json& number) {
@@ -200,9 +201,10 @@ QCoro::Task<std::optional<Json>> SupabaseApi::_send(QByteArray method, QByteArra
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
 
+    // A bodiless POST still says its length is 0: servers may refuse it otherwise.
     std::unique_ptr<QNetworkReply, DeleteLater> reply(
-        body ? _network->sendCustomRequest(request, method, payload)
-             : _network->sendCustomRequest(request, method));
+        method == "GET" ? _network->sendCustomRequest(request, method)
+                        : _network->sendCustomRequest(request, method, payload));
 
     bool timedOut = false;
     bool redirectRefused = false;
