@@ -138,14 +138,18 @@ QCoro::Task<> AppUpdater::install() {
     }
     _progress = 0;
     _set(UpdateStatus::downloading);
+    // The callbacks are named rather than written inside the co_await
+    // expressions: GCC 12 destroys such temporaries twice.
+    const std::function<void(double)> onProgress = [this](double fraction) {
+        _progress = fraction;
+        Q_EMIT changed();
+    };
+    const std::function<QCoro::Task<bool>()> beforeExit = [this] { return _flushBeforeExit(); };
     QString staging;
     std::optional<QString> failure;
     try {
-        const QString package = co_await _windows.download(_http(), release, _windows.workDir(),
-                                                           [this](double fraction) {
-                                                               _progress = fraction;
-                                                               Q_EMIT changed();
-                                                           });
+        const QString package =
+            co_await _windows.download(_http(), release, _windows.workDir(), onProgress);
         _set(UpdateStatus::installing);
         staging = co_await _windows.unpack(package, release.build);
     } catch (const PreparationError& error) {
@@ -159,7 +163,7 @@ QCoro::Task<> AppUpdater::install() {
     }
     bool restarted = true;
     try {
-        co_await _windows.applyAndRestart(staging, [this] { return _flushBeforeExit(); });
+        co_await _windows.applyAndRestart(staging, beforeExit);
     } catch (const std::exception&) {
         restarted = false;
     }

@@ -392,7 +392,10 @@ QCoro::Task<QString> WindowsUpdate::download(QNetworkAccessManager& client,
 }
 
 QCoro::Task<QString> WindowsUpdate::sha256Of(const QString& file) {
-    const HashResult result = co_await inBackground<HashResult>([file] { return hashFile(file); });
+    // The work is made outside the co_await expression: GCC 12 destroys lambda
+    // captures inside one twice.
+    QFuture<HashResult> hashing = inBackground<HashResult>([file] { return hashFile(file); });
+    const HashResult result = co_await hashing;
     if (!result.problem.isEmpty()) {
         throw PreparationError(QStringLiteral("Couldn't check the download: ") + result.problem);
     }
@@ -402,7 +405,7 @@ QCoro::Task<QString> WindowsUpdate::sha256Of(const QString& file) {
 QCoro::Task<QString> WindowsUpdate::unpack(const QString& package, std::int64_t build) const {
     const QString staging =
         QFileInfo(package).dir().filePath(QStringLiteral("build-") + QString::number(build));
-    const QString problem = co_await inBackground<QString>([package, staging]() -> QString {
+    QFuture<QString> unpacking = inBackground<QString>([package, staging]() -> QString {
         if (QFileInfo::exists(staging) && !QDir(staging).removeRecursively()) {
             return QStringLiteral("couldn't remove the earlier ") +
                    QDir::toNativeSeparators(staging);
@@ -416,6 +419,7 @@ QCoro::Task<QString> WindowsUpdate::unpack(const QString& package, std::int64_t 
         }
         return reason;
     });
+    const QString problem = co_await unpacking;
     if (!problem.isEmpty()) {
         throw PreparationError(QStringLiteral("Couldn't unpack the update: ") + problem);
     }
