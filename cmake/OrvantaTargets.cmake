@@ -26,3 +26,19 @@ function(orvanta_collect_sources out)
   endforeach()
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
+
+# Reruns moc when a header joins or leaves a target. Autogen only notices edits
+# to headers it already knows, so when the globbed list changes at configure
+# time its timestamp is removed, which makes the next build run it again.
+function(orvanta_automoc_tracks_sources target)
+  get_target_property(sources ${target} SOURCES)
+  set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt")
+  set(previous "")
+  if(EXISTS "${list_file}")
+    file(READ "${list_file}" previous)
+  endif()
+  if(NOT previous STREQUAL "${sources}")
+    file(WRITE "${list_file}" "${sources}")
+    file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
+  endif()
+endfunction()

@@ -1,6 +1,7 @@
 // Start-up: each step waits for the one before; a step that cannot go on stops
 // the app with a message that names what is wrong.
 #include "app/data/state_store.h"
+#include "app/platform/single_instance.h"
 #include "app/state/app_controller.h"
 #include "core/data/content_pack.h"
 #include "core/domain/cpd_rules.h"
@@ -52,7 +53,27 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
     QApplication::setOrganizationName(QStringLiteral("Orvanta"));
 
+    // One copy per account: a second launch brings the first to the front.
+    orvanta::SingleInstance instance(QStringLiteral("orvanta"));
+    switch (instance.claim()) {
+    case orvanta::SingleInstance::Claim::first:
+        break;
+    case orvanta::SingleInstance::Claim::forwarded:
+        return 0;
+    case orvanta::SingleInstance::Claim::unreachable:
+        orvanta::reportStartupError(QStringLiteral("Orvanta is already open."));
+        return 1;
+    }
+
     Running running;
+    QObject::connect(&instance, &orvanta::SingleInstance::activationRequested, &application,
+                     [&running] {
+                         if (running.window) {
+                             running.window->showNormal();
+                             running.window->raise();
+                             running.window->activateWindow();
+                         }
+                     });
     // Start up inside the event loop, so a failed start can end it.
     QTimer::singleShot(0, &application, [&running, &application] {
         QCoro::connect(startUp(running), &application, [](bool started) {

@@ -44,9 +44,31 @@ struct StreakTracker {
     // Grants the week's free freeze unless this week already had its grant. The
     // week counts as granted even when two freezes are held and none is added.
     void grantWeeklyFreeze(const DateTime& t);
+    // Records study on t's day; false when the day was already active. In daily
+    // mode a gap since the last covered day is bridged with freezes when enough
+    // are held. Raises `best` to the current streak.
+    bool record(const DateTime& t);
+    bool isActive(const DateTime& t) const;
+    // `dailyStreak` or `weeklyStreak`, by `mode`.
+    std::int64_t current(const DateTime& t) const;
+    // Active days in the unbroken run of covered days ending today, or yesterday
+    // while today has no activity yet. Frozen days keep the run but add nothing.
+    std::int64_t dailyStreak(const DateTime& t) const;
+    // Consecutive weeks that met the target, ending with this week; the running
+    // week counts once it meets the target and breaks nothing before.
+    std::int64_t weeklyStreak(const DateTime& t) const;
+    // Active days among `monday` and the six days after it.
+    std::int64_t activeDaysInWeek(const DateTime& monday) const;
 
     Json toJson() const;
     static StreakTracker fromJson(const JsonObjectReader& object);
+
+private:
+    // Active or frozen.
+    bool _covered(const DateTime& t) const;
+    bool _covered(const Date& day) const;
+    bool _active(const Date& day) const;
+    std::int64_t _activeDaysInWeek(const Date& monday) const;
 };
 
 } // namespace orvanta

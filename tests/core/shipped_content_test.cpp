@@ -1,0 +1,104 @@
+#include "core/data/asset_files.h"
+#include "core/data/content_pack.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace orvanta {
+namespace {
+
+// The content that ships with the app, read the way the app reads it.
+const ContentPack& shipped() {
+    static const ContentPack pack =
+        ContentPack::load(assetFolderReader(std::filesystem::path(ORVANTA_ASSETS).parent_path()));
+    return pack;
+}
+
+TEST(ShippedContent, LoadsWithEightCoreRealmsOfThirtySixSkills) {
+    EXPECT_EQ(shipped().realms().size(), 8u);
+    EXPECT_EQ(shipped().coreSkills().size(), 36u);
+}
+
+TEST(ShippedContent, EverySkillHasALessonAndEnoughEasierQuestions) {
+    for (const std::vector<Realm>* group : {&shipped().realms(), &shipped().tracks()}) {
+        for (const Realm& realm : *group) {
+            for (const Skill& skill : realm.skills) {
+                SCOPED_TRACE(skill.id);
+                EXPECT_FALSE(skill.lesson.title.empty());
+                EXPECT_FALSE(skill.lesson.body.empty());
+                EXPECT_FALSE(skill.lesson.keyPoints.empty());
+                EXPECT_GE(skill.questions.size(), 8u);
+                const auto easier = std::count_if(
+                    skill.questions.begin(), skill.questions.end(),
+                    [](const Question& q) { return q.difficulty == 1 || q.difficulty == 2; });
+                EXPECT_GE(easier, 3);
+            }
+        }
+    }
+}
+
+TEST(ShippedContent, TracksCarryModulesWithOneMandatoryImpactModule) {
+    const std::vector<Realm>& tracks = shipped().tracks();
+    EXPECT_GE(tracks.size(), 4u);
+    EXPECT_LE(tracks.size(), 5u);
+    int mandatory = 0;
+    for (const Realm& track : tracks) {
+        SCOPED_TRACE(track.id);
+        ASSERT_TRUE(track.module.has_value());
+        const std::size_t questions = track.questions().size();
+        EXPECT_GE(questions, 24u);
+        EXPECT_LE(questions, 40u);
+        if (track.module->mandatory) {
+            ++mandatory;
+            EXPECT_EQ(track.name, "Marketing Impact");
+            EXPECT_EQ(track.module->credits, 20);
+        }
+    }
+    EXPECT_EQ(mandatory, 1);
+}
+
+TEST(ShippedContent, CaseStudiesAskFourQuestionsOnKnownSkills) {
+    EXPECT_GE(shipped().caseStudies().size(), 10u);
+    for (const CaseStudy& study : shipped().caseStudies()) {
+        SCOPED_TRACE(study.id);
+        EXPECT_EQ(study.questions.size(), 4u);
+        for (const Question& q : study.questions) {
+            EXPECT_NE(shipped().skill(q.skillId), nullptr) << q.id << " names " << q.skillId;
+        }
+        EXPECT_NO_THROW(shipped().realm(study.track));
+    }
+}
+
+TEST(ShippedContent, QuestionIdsAreUniqueAcrossAllContent) {
+    std::set<std::string> ids;
+    const auto add = [&](const Question& q) { EXPECT_TRUE(ids.insert(q.id).second) << q.id; };
+    for (const std::vector<Realm>* group : {&shipped().realms(), &shipped().tracks()}) {
+        for (const Realm& realm : *group) {
+            for (const Question* q : realm.questions()) {
+                add(*q);
+            }
+        }
+    }
+    for (const CaseStudy& study : shipped().caseStudies()) {
+        for (const Question& q : study.questions) {
+            add(q);
+        }
+    }
+}
+
+TEST(ShippedContent, RealmIconsComeFromTheIconTable) {
+    const std::set<std::string> icons{"groups",   "bolt",     "favorite", "lightbulb", "payments",
+                                      "insights", "verified", "campaign", "public",    "eco",
+                                      "hub",      "article",  "forum",    "memory",    "search"};
+    for (const std::vector<Realm>* group : {&shipped().realms(), &shipped().tracks()}) {
+        for (const Realm& realm : *group) {
+            EXPECT_TRUE(icons.contains(realm.icon)) << realm.id << ": " << realm.icon;
+        }
+    }
+}
+
+} // namespace
+} // namespace orvanta
