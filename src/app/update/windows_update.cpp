@@ -328,8 +328,8 @@ std::optional<QString> WindowsUpdate::installProblemForStaging(const QString& fo
     return kMissingAppFiles;
 }
 
-QCoro::Task<QString> WindowsUpdate::download(QNetworkAccessManager& client,
-                                             const WindowsRelease& release, const QString& folder,
+QCoro::Task<QString> WindowsUpdate::download(QNetworkAccessManager& client, WindowsRelease release,
+                                             QString folder,
                                              std::function<void(double)> onProgress) const {
     if (!QDir().mkpath(folder)) {
         throw std::runtime_error("Couldn't create the update folder");
@@ -391,7 +391,7 @@ QCoro::Task<QString> WindowsUpdate::download(QNetworkAccessManager& client,
     co_return path;
 }
 
-QCoro::Task<QString> WindowsUpdate::sha256Of(const QString& file) {
+QCoro::Task<QString> WindowsUpdate::sha256Of(QString file) {
     // The work is made outside the co_await expression: GCC 12 destroys lambda
     // captures inside one twice.
     QFuture<HashResult> hashing = inBackground<HashResult>([file] { return hashFile(file); });
@@ -402,7 +402,7 @@ QCoro::Task<QString> WindowsUpdate::sha256Of(const QString& file) {
     co_return result.hash;
 }
 
-QCoro::Task<QString> WindowsUpdate::unpack(const QString& package, std::int64_t build) const {
+QCoro::Task<QString> WindowsUpdate::unpack(QString package, std::int64_t build) const {
     const QString staging =
         QFileInfo(package).dir().filePath(QStringLiteral("build-") + QString::number(build));
     QFuture<QString> unpacking = inBackground<QString>([package, staging]() -> QString {
@@ -462,7 +462,7 @@ QStringList WindowsUpdate::powerShellArguments(const QString& command) const {
             QStringLiteral("-Command"), command};
 }
 
-QCoro::Task<> WindowsUpdate::launchHelper(const QString& script) const {
+QCoro::Task<> WindowsUpdate::launchHelper(QString script) const {
     // Started through the management interface, the helper is no child of this
     // process and outlives it.
     const QString commandLine =
@@ -485,7 +485,7 @@ QCoro::Task<> WindowsUpdate::launchHelper(const QString& script) const {
     }
 }
 
-QCoro::Task<> WindowsUpdate::applyAndRestart(const QString& staging,
+QCoro::Task<> WindowsUpdate::applyAndRestart(QString staging,
                                              std::function<QCoro::Task<bool>()> beforeExit) const {
     const QString script = QFileInfo(staging).dir().filePath(QStringLiteral("apply-update.ps1"));
     if (!writeWithBom(script, applyScript(_settings.installDir, _settings.processId, staging))) {

@@ -134,16 +134,17 @@ public:
     // The package "orvanta-<build>.zip" in `folder`, downloaded unless a correct
     // copy is there. Throws PreparationError for a short or damaged download and
     // HttpFailure for a network failure, a time-out or a status other than 200.
-    QCoro::Task<QString> download(QNetworkAccessManager& client, const WindowsRelease& release,
-                                  const QString& folder,
-                                  std::function<void(double)> onProgress) const;
+    // Coroutines here take their values by copy: a reference could outlive what
+    // it refers to while the coroutine waits.
+    QCoro::Task<QString> download(QNetworkAccessManager& client, WindowsRelease release,
+                                  QString folder, std::function<void(double)> onProgress) const;
 
     // Upper-case hexadecimal SHA-256 of the file. Throws PreparationError.
-    static QCoro::Task<QString> sha256Of(const QString& file);
+    static QCoro::Task<QString> sha256Of(QString file);
 
     // Unpacks the package into "build-<build>" beside it and checks that it holds
     // an app. Throws PreparationError.
-    QCoro::Task<QString> unpack(const QString& package, std::int64_t build) const;
+    QCoro::Task<QString> unpack(QString package, std::int64_t build) const;
 
     // The PowerShell script that waits for this process to end, copies the
     // staging folder over the install folder, logs, restarts the app and removes
@@ -153,11 +154,11 @@ public:
 
     // Starts the script as a process of its own, outside this one's lifetime.
     // Throws PreparationError when it could not be started.
-    QCoro::Task<> launchHelper(const QString& script) const;
+    QCoro::Task<> launchHelper(QString script) const;
 
     // Writes the script, runs `beforeExit` (false or a throw stops here), starts
     // the script and exits the app. Throws when any step fails.
-    QCoro::Task<> applyAndRestart(const QString& staging,
+    QCoro::Task<> applyAndRestart(QString staging,
                                   std::function<QCoro::Task<bool>()> beforeExit) const;
 
 private:
