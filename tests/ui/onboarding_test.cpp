@@ -14,6 +14,8 @@
 #include "support/ui/theme_pins.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -77,6 +79,12 @@ TEST_F(Onboarding, ThreePagesWithoutCloudSyncEachWithItsButtonsAndProgress) {
         EXPECT_EQ(screen.mainButton()->text(), QString::fromLatin1(pages[index].main));
         EXPECT_EQ(screen.backButton()->isVisible(), pages[index].back);
         EXPECT_DOUBLE_EQ(screen.progressBar()->value(), (index + 1) / 3.0);
+        // Everything fits this window: no page scrolls.
+        for (const QScrollArea* area : screen.findChildren<QScrollArea*>()) {
+            if (area->isVisible()) {
+                EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+            }
+        }
         if (index < 2) {
             next();
         }

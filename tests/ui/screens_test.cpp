@@ -1,5 +1,6 @@
 // Renders the pages built so far, light and dark, wide and narrow, to PNG
-// files for people to look at. Runs only when ORVANTA_SCREENS names a folder.
+// files for people to look at. Runs only when ORVANTA_SHOTS_DIR names a
+// folder; it then installs the app's style and palette for the rest of the run.
 #include "ui/app/orvanta_app.h"
 #include "ui/app/root_page.h"
 
@@ -15,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QApplication>
 #include <QDir>
 #include <QTest>
 #include <QVariantAnimation>
@@ -34,15 +36,18 @@ struct Shot {
 class Screens : public testing::Test {
 protected:
     void SetUp() override {
-        _folder = qEnvironmentVariable("ORVANTA_SCREENS");
+        _folder = qEnvironmentVariable("ORVANTA_SHOTS_DIR");
         if (_folder.isEmpty()) {
-            GTEST_SKIP() << "set ORVANTA_SCREENS to a folder to render the screens";
+            GTEST_SKIP() << "set ORVANTA_SHOTS_DIR to a folder to render the screens";
         }
         QDir().mkpath(_folder);
+        Theme::instance().install(*qApp);
     }
 
-    template <typename Stage>
-    void shoot(const char* name, Stage stage, bool motion = false) {
+    // `prepare` sets up the learner before the window opens; `stage` sets the
+    // scene once it shows.
+    template <typename Prepare, typename Stage>
+    void shoot(const char* name, Prepare prepare, Stage stage, bool motion = false) {
         const Shot shots[] = {
             {{1280, 800}, "wide", Brightness::light, "light"},
             {{1280, 800}, "wide", Brightness::dark, "dark"},
@@ -52,12 +57,12 @@ protected:
         for (const Shot& shot : shots) {
             test::ThemePins pins(shot.brightness, !motion);
             test::AppRig rig;
+            prepare(rig);
             auto app = std::make_unique<OrvantaApp>(rig.controller());
             app->resize(shot.size);
-            stage(rig, *app, false);
             app->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
-            stage(rig, *app, true);
+            stage(rig, *app);
             QTest::qWait(motion ? 1800 : 50);
             const QString file = QStringLiteral("%1/%2-%3-%4.png")
                                      .arg(_folder, QString::fromLatin1(name),
@@ -79,37 +84,31 @@ protected:
 };
 
 TEST_F(Screens, Render) {
+    const auto fresh = [](test::AppRig&) {};
+    const auto onboarded = [](test::AppRig& rig) { rig.onboard(); };
+    const auto nothing = [](test::AppRig&, OrvantaApp&) {};
     for (int page = 0; page < 3; ++page) {
         const std::string name = "onboarding-" + std::to_string(page + 1);
-        shoot(name.c_str(), [page](test::AppRig&, OrvantaApp& app, bool shown) {
-            if (shown) {
-                qobject_cast<OnboardingScreen*>(app.root()->currentPage())->goTo(page);
-            }
+        shoot(name.c_str(), fresh, [page](test::AppRig&, OrvantaApp& app) {
+            qobject_cast<OnboardingScreen*>(app.root()->currentPage())->goTo(page);
         });
     }
-    shoot("home", [](test::AppRig& rig, OrvantaApp&, bool shown) {
-        if (!shown) {
+    shoot(
+        "home",
+        [](test::AppRig& rig) {
             Json document = rig.controller().state().toJson();
             document["xp"] = 1250;
             rig.controller().applySynced(document);
             rig.onboard();
-        }
-    });
-    shoot("home-log-save-problem", [](test::AppRig& rig, OrvantaApp& app, bool shown) {
-        if (!shown) {
-            rig.onboard();
-            return;
-        }
+        },
+        nothing);
+    shoot("home-log-save-problem", onboarded, [](test::AppRig& rig, OrvantaApp& app) {
         home(app)->selectTab(HomeShell::log);
         rig.breakWrites();
         rig.controller().updateProfile([](Profile& profile) { profile.name = "Grace"; });
         test::waitUntil([&rig] { return rig.store().saveProblem(); });
     });
-    shoot("reward", [](test::AppRig& rig, OrvantaApp& app, bool shown) {
-        if (!shown) {
-            rig.onboard();
-            return;
-        }
+    shoot("reward", onboarded, [](test::AppRig&, OrvantaApp& app) {
         Reward reward(120);
         reward.promotion = Rank{"Marketing Executive", 500};
         reward.tierUps = {"Brand positioning \u2192 Capable"};
@@ -121,12 +120,8 @@ TEST_F(Screens, Render) {
         RewardSheet::openOver(&app, reward, QStringLiteral("Session complete"));
     });
     shoot(
-        "intro",
-        [](test::AppRig& rig, OrvantaApp& app, bool shown) {
-            if (!shown) {
-                rig.onboard();
-                return;
-            }
+        "intro", onboarded,
+        [](test::AppRig&, OrvantaApp& app) {
             auto* intro = qobject_cast<StartupIntro*>(app.root()->currentPage());
             intro->animation()->pause();
             intro->animation()->setCurrentTime(1800);

@@ -38,6 +38,17 @@ const std::array<const char*, 12> kMonths{"January", "February", "March",     "A
                                           "May",     "June",     "July",      "August",
                                           "September", "October", "November", "December"};
 
+// The column of a first-run page. Its height comes from the width it gets
+// (wrapped text grows taller as the column narrows), so it claims no minimum
+// height of its own: the one its rows report is for their narrowest width
+// and would make the page scroll when everything fits.
+class PageContent : public QWidget {
+public:
+    QSize minimumSizeHint() const override {
+        return {QWidget::minimumSizeHint().width(), 0};
+    }
+};
+
 Label* wrapped(Label* label) {
     label->setWordWrap(true);
     return label;
@@ -138,7 +149,7 @@ OnboardingScreen::OnboardingScreen(const AppScope& scope, QWidget* parent)
 }
 
 QWidget* OnboardingScreen::_buildWelcome() {
-    auto* page = new QWidget();
+    auto* page = new PageContent();
     page->setObjectName(QStringLiteral("welcomePage"));
     auto* column = pageColumn(page);
     column->setSpacing(theme::kSpace16);
@@ -210,7 +221,7 @@ QWidget* OnboardingScreen::_buildWelcome() {
 }
 
 QWidget* OnboardingScreen::_buildProfile() {
-    auto* page = new QWidget();
+    auto* page = new PageContent();
     page->setObjectName(QStringLiteral("profilePage"));
     auto* column = pageColumn(page);
     column->addWidget(heading(
@@ -286,7 +297,7 @@ QWidget* OnboardingScreen::_buildProfile() {
 }
 
 QWidget* OnboardingScreen::_buildHabit() {
-    auto* page = new QWidget();
+    auto* page = new PageContent();
     page->setObjectName(QStringLiteral("habitPage"));
     auto* column = pageColumn(page);
     column->addWidget(

@@ -85,6 +85,8 @@ RewardSheet::RewardSheet(QWidget* host, const Reward& reward, const QString& tit
     for (const std::string& tierUp : reward.tierUps) {
         auto* icon = new IconView(theme::icon("trending_up"), theme::kIconSize);
         icon->setFixedColor(QColor::fromRgb(theme::kGreen));
+        // Tier and badge texts start at the same place.
+        icon->setFixedWidth(kBadgeIconSize);
         auto* text = new QVBoxLayout();
         auto* line = wrapped(new Label(fromUtf8(tierUp), TypeStyle::bodyLarge));
         line->setObjectName(QStringLiteral("rewardTierUp"));

@@ -58,6 +58,7 @@ HomeShell::HomeShell(const AppScope& scope, QWidget* parent)
     , _title(new Label(QString(), TypeStyle::titleLarge))
     , _xp(new XpChip())
     , _banner(new SaveProblemBanner(scope.controller()))
+    , _bannerArea(new QVBoxLayout())
     , _updateSlot(new QVBoxLayout())
     , _pages(new QStackedWidget()) {
     setObjectName(QStringLiteral("homeShell"));
@@ -65,14 +66,12 @@ HomeShell::HomeShell(const AppScope& scope, QWidget* parent)
     _topBar->setObjectName(QStringLiteral("topBar"));
     _topBar->setFixedHeight(kTopBarHeight);
     auto* top = new QHBoxLayout(_topBar);
-    top->setContentsMargins(theme::kSpace24, 0, theme::kSpace16, 0);
     _title->setObjectName(QStringLiteral("topBarTitle"));
     _title->setAccessibleName(QStringLiteral("Page title"));
     top->addWidget(_title, 1);
     top->addWidget(_xp);
 
-    auto* bannerArea = new QVBoxLayout();
-    bannerArea->setContentsMargins(theme::kSpace8, 0, theme::kSpace8, 0);
+    QVBoxLayout* bannerArea = _bannerArea;
     bannerArea->setSpacing(0);
     bannerArea->addWidget(_banner);
     _updateSlot->setContentsMargins(0, 0, 0, 0);
@@ -120,6 +119,8 @@ QWidget* HomeShell::_makePage(int index) {
     body->setObjectName(QString::fromLatin1(tab.pageName));
     auto* heading = new Label(QString::fromLatin1(tab.label), TypeStyle::headlineSmall);
     heading->setObjectName(QStringLiteral("pageHeading"));
+    // In line with the visible edges of cards, which keep a focus margin.
+    heading->setContentsMargins(theme::kFocusMargin, 0, 0, 0);
     body->addWidget(heading);
     return body;
 }
@@ -163,6 +164,11 @@ void HomeShell::_placeNavigation() {
     _wide = width() >= theme::kNavigationBreakpoint;
     _rail->setVisible(_wide);
     _bar->setVisible(!_wide);
+    // The title and the banner line up with the pages' margins.
+    const int margin = _wide ? theme::kSpace24 : theme::kSpace16;
+    _topBar->layout()->setContentsMargins(margin, 0, margin - theme::kFocusMargin, 0);
+    _bannerArea->setContentsMargins(margin - theme::kFocusMargin, 0,
+                                    margin - theme::kFocusMargin, 0);
 }
 
 void HomeShell::resizeEvent(QResizeEvent* event) {

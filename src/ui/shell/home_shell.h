@@ -66,6 +66,7 @@ private:
     Label* _title;
     XpChip* _xp;
     SaveProblemBanner* _banner;
+    QVBoxLayout* _bannerArea;
     QVBoxLayout* _updateSlot;
     QStackedWidget* _pages;
 };
