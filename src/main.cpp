@@ -2,61 +2,120 @@
 // the app with a message that names what is wrong.
 #include "app/data/packaged_assets.h"
 #include "app/data/state_store.h"
+#include "app/platform/session_protector.h"
 #include "app/platform/single_instance.h"
 #include "app/state/app_controller.h"
+#include "app/sync/cloud_api.h"
+#include "app/sync/cloud_sync.h"
+#include "app/update/app_updater.h"
 #include "core/data/asset_files.h"
 #include "core/data/content_pack.h"
 #include "core/domain/cpd_rules.h"
 #include "ui/startup_error.h"
+#include "ui/theme/theme.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
 
-#include <filesystem>
-
+#include <QCoroFuture>
 #include <QCoroTask>
 
+#include <filesystem>
 #include <memory>
 
 namespace {
 
+using namespace orvanta;
+
+// Everything start-up makes, owned for the life of the process. Members are
+// destroyed in reverse order: the window first, the stores last.
 struct Running {
-    std::unique_ptr<orvanta::StateStore> stateStore;
-    std::unique_ptr<orvanta::AppController> controller;
+    std::unique_ptr<StateStore> stateStore;
+    std::unique_ptr<StateStore> syncStore;
+    std::unique_ptr<SupabaseApi> api;
+    std::unique_ptr<SessionProtector> protector;
+    std::unique_ptr<AppController> controller;
+    std::unique_ptr<CloudSync> sync;
     std::unique_ptr<QMainWindow> window;
+
+    ~Running() {
+        window.reset();
+        if (controller) {
+            controller->setSync(nullptr);
+        }
+        sync.reset();
+    }
+
+    // Queued writes get a few seconds to land before the process ends.
+    void waitForWrites() const {
+        for (const auto& store : {stateStore.get(), syncStore.get()}) {
+            if (auto* file = dynamic_cast<FileStateStore*>(store)) {
+                file->waitForWrites(5000);
+            }
+        }
+    }
 };
 
-QCoro::Task<bool> startUp(Running& running) {
-    orvanta::PackagedContent packaged;
+QCoro::Task<bool> startUp(Running& running, AppUpdater& updater) {
+    PackagedContent packaged;
     try {
-        packaged = orvanta::loadPackagedContent(
-            orvanta::assetFolderReader(
-                std::filesystem::path(orvanta::packagedDataFolder().toStdU16String())));
-    } catch (const orvanta::PackagedAssetError& error) {
-        orvanta::reportStartupError(QStringLiteral("Orvanta can't start. ") +
-                                    QString::fromStdString(error.what()) +
-                                    QStringLiteral(" Reinstall Orvanta to repair it."));
+        packaged = loadPackagedContent(
+            assetFolderReader(std::filesystem::path(packagedDataFolder().toStdU16String())));
+    } catch (const PackagedAssetError& error) {
+        reportStartupError(QStringLiteral("Orvanta can't start. ") +
+                           QString::fromStdString(error.what()) +
+                           QStringLiteral(" Reinstall Orvanta to repair it."));
         co_return false;
     }
 
-    running.stateStore = orvanta::StateStore::standard();
+    running.stateStore = StateStore::standard();
     try {
         running.controller =
-            co_await orvanta::AppController::create(packaged.content, packaged.rules,
-                                                     *running.stateStore);
-    } catch (const orvanta::StateStoreError& error) {
-        orvanta::reportStartupError(QStringLiteral("Orvanta can't start: ") +
-                                    QString::fromStdString(error.what()));
+            co_await AppController::create(packaged.content, packaged.rules, *running.stateStore);
+    } catch (const StateStoreError& error) {
+        reportStartupError(QStringLiteral("Orvanta can't start: ") +
+                           QString::fromStdString(error.what()));
         co_return false;
     }
+    AppController& controller = *running.controller;
+
+    running.api = SupabaseApi::fromEnvironment();
+    running.syncStore = StateStore::syncMeta();
+    running.protector = SessionProtector::platform();
+    running.sync = std::make_unique<CloudSync>(
+        running.api.get(), *running.syncStore, *running.protector,
+        CloudSync::Callbacks{
+            .localState = [&controller] { return controller.state().toJson(); },
+            .applyState = [&controller](const Json& document) {
+                return controller.applySynced(document);
+            },
+            .freshState = [] { return UserState{}.toJson(); },
+        });
+    controller.setSync(running.sync.get());
+    co_await running.sync->init();
 
     running.window = std::make_unique<QMainWindow>();
     running.window->setWindowTitle(QStringLiteral("Orvanta"));
     running.window->setCentralWidget(new QLabel(QStringLiteral("Orvanta")));
     running.window->resize(1100, 760);
     running.window->show();
+
+    // Neither waits: the first sync and a quiet update check run in the background.
+    running.sync->syncNow();
+    StateStore* syncStore = running.syncStore.get();
+    updater.setFlush([&controller, syncStore]() -> QCoro::Task<bool> {
+        QFuture<void> saved = controller.flushSaves();
+        co_await saved;
+        if (auto* file = dynamic_cast<FileStateStore*>(syncStore)) {
+            file->waitForWrites(5000);
+        }
+        co_return !controller.store().saveProblem();
+    });
+    updater.check(true);
     co_return true;
 }
 
@@ -66,41 +125,39 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
     QApplication::setOrganizationName(QStringLiteral("Orvanta"));
+    Theme::instance().install(application);
 
     // One copy per account: a second launch brings the first to the front.
-    orvanta::SingleInstance instance(QStringLiteral("orvanta"));
+    SingleInstance instance(QStringLiteral("orvanta"));
     switch (instance.claim()) {
-    case orvanta::SingleInstance::Claim::first:
+    case SingleInstance::Claim::first:
         break;
-    case orvanta::SingleInstance::Claim::forwarded:
+    case SingleInstance::Claim::forwarded:
         return 0;
-    case orvanta::SingleInstance::Claim::unreachable:
-        orvanta::reportStartupError(QStringLiteral("Orvanta is already open."));
+    case SingleInstance::Claim::unreachable:
+        reportStartupError(QStringLiteral("Orvanta is already open."));
         return 1;
     }
 
     Running running;
-    QObject::connect(&instance, &orvanta::SingleInstance::activationRequested, &application,
-                     [&running] {
-                         if (running.window) {
-                             running.window->showNormal();
-                             running.window->raise();
-                             running.window->activateWindow();
-                         }
-                     });
+    AppUpdater updater;
+    QObject::connect(&instance, &SingleInstance::activationRequested, &application, [&running] {
+        if (running.window) {
+            running.window->showNormal();
+            running.window->raise();
+            running.window->activateWindow();
+        }
+    });
+
     // Start up inside the event loop, so a failed start can end it.
-    QTimer::singleShot(0, &application, [&running, &application] {
-        QCoro::connect(startUp(running), &application, [](bool started) {
+    QTimer::singleShot(0, &application, [&running, &updater, &application] {
+        QCoro::connect(startUp(running, updater), &application, [](bool started) {
             if (!started) {
                 QCoreApplication::exit(1);
             }
         });
     });
     const int code = QApplication::exec();
-
-    // Give queued writes a moment to land before the process ends.
-    if (auto* store = dynamic_cast<orvanta::FileStateStore*>(running.stateStore.get())) {
-        store->waitForWrites(5000);
-    }
+    running.waitForWrites();
     return code;
 }

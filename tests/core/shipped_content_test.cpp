@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <set>
 
@@ -97,6 +98,57 @@ TEST(ShippedContent, RealmIconsComeFromTheIconTable) {
         for (const Realm& realm : *group) {
             EXPECT_TRUE(icons.contains(realm.icon)) << realm.id << ": " << realm.icon;
         }
+    }
+}
+
+// Every question a learner can meet: practice, modules and case studies.
+std::vector<const Question*> everyQuestion() {
+    std::vector<const Question*> all;
+    for (const std::vector<Realm>* group : {&shipped().realms(), &shipped().tracks()}) {
+        for (const Realm& realm : *group) {
+            const auto questions = realm.questions();
+            all.insert(all.end(), questions.begin(), questions.end());
+        }
+    }
+    for (const CaseStudy& study : shipped().caseStudies()) {
+        for (const Question& q : study.questions) {
+            all.push_back(&q);
+        }
+    }
+    return all;
+}
+
+TEST(ShippedContent, EveryQuestionHasFourDistinctOptionsAndExplainsItself) {
+    for (const Question* q : everyQuestion()) {
+        ASSERT_EQ(q->options.size(), 4u) << q->id;
+        EXPECT_EQ(std::set<std::string>(q->options.begin(), q->options.end()).size(), 4u) << q->id;
+        EXPECT_FALSE(q->explanation.empty()) << q->id;
+        EXPECT_GE(q->difficulty, 1) << q->id;
+        EXPECT_LE(q->difficulty, 3) << q->id;
+    }
+}
+
+// A learner who always picks the same position must not do well.
+TEST(ShippedContent, CorrectAnswersAreSpreadOverAllFourPositions) {
+    std::array<int, 4> byPosition{};
+    const auto all = everyQuestion();
+    for (const Question* q : all) {
+        ++byPosition.at(static_cast<std::size_t>(q->answer));
+    }
+    for (int count : byPosition) {
+        EXPECT_LE(count, static_cast<int>(all.size() * 35 / 100));
+    }
+}
+
+// Practice exams ask every question of a track at two minutes a question, and
+// the real exam figures shown beside them keep the same pace.
+TEST(ShippedContent, ModuleExamsRunAtTwoMinutesPerQuestion) {
+    for (const Realm& track : shipped().tracks()) {
+        ASSERT_TRUE(track.module.has_value());
+        EXPECT_EQ(track.module->level, 4) << track.id;
+        EXPECT_EQ(track.module->examMinutes, 2 * track.module->examQuestions) << track.id;
+        EXPECT_GT(track.module->credits, 0) << track.id;
+        EXPECT_FALSE(track.module->outline.empty()) << track.id;
     }
 }
 

@@ -69,6 +69,10 @@ public:
     // Wipes this device's progress: forgets the device in the sync engine, deletes
     // the state document and starts fresh. The cloud copy is kept.
     QCoro::Task<> resetAll();
+    // Takes a document merged with the cloud as the live state: notifies and
+    // saves, but does not tell the sync engine (it sent the document). False,
+    // with nothing changed, when the document cannot be read as a state.
+    bool applySynced(const Json& document);
 
     void completeOnboarding(Profile profile, StreakMode mode, std::int64_t weeklyTarget);
     void updateProfile(const std::function<void(Profile&)>& edit);

@@ -1,0 +1,367 @@
+#include "app/sync/cloud_api.h"
+
+#include "core/data/format_error.h"
+#include "core/data/json_reader.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+#include <QCoroNetworkReply>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace orvanta {
+namespace {
+
+constexpr std::int64_t kDefaultExpiresIn = 3600;
+constexpr std::int64_t kExpiryMarginSeconds = 60;
+
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
+bool isLoopbackHost(const QString& host) {
+    return host == QStringLiteral("127.0.0.1") || host == QStringLiteral("::1") ||
+           host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0;
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    const auto defaultPort = [](const QUrl& url) {
+        return url.port(url.scheme() == QStringLiteral("https") ? 443 : 80);
+    };
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && defaultPort(a) == defaultPort(b);
+}
+
+// Failures of the exchange itself, as opposed to an HTTP status the server sent
+// (which Qt also reports as an error: 400 as a protocol error, for example).
+bool isTransportError(QNetworkReply::NetworkError error) {
+    const int code = static_cast<int>(error);
+    return (code >= 1 && code < 200) || error == QNetworkReply::ProtocolFailure ||
+           error == QNetworkReply::ProtocolUnknownError;
+}
+
+std::int64_t wholeSeconds(const Json& number) {
+    if (number.is_number_integer() && !number.is_number_unsigned()) {
+        return number.get<std::int64_t>();
+    }
+    const double value = std::trunc(number.get<double>());
+    constexpr double kLimit = 9.2e18;
+    return static_cast<std::int64_t>(std::clamp(value, -kLimit, kLimit));
+}
+
+// The server's explanation of a refusal, or "Server error (<status>)".
+std::string errorMessage(const QString& text, int status) {
+    try {
+        const Json body = Json::parse(text.toStdString());
+        if (body.is_object()) {
+            for (const char* key : {"msg", "message", "error_description", "error"}) {
+                const auto found = body.find(key);
+                if (found != body.end() && !found->is_null()) {
+                    return found->is_string() ? found->get<std::string>() : found->dump();
+                }
+            }
+        }
+    } catch (const Json::exception&) { // NOLINT(bugprone-empty-catch)
+        // Not JSON: the generic text below.
+    }
+    return "Server error (" + std::to_string(status) + ")";
+}
+
+QByteArray utf8(const std::string& text) { return QByteArray::fromStdString(text); }
+
+// Request bodies are built outside the coroutines: braced lists of literals
+// inside a coroutine trip up GCC 12.
+Json otpBody(const std::string& email) { return Json{{"email", email}, {"create_user", true}}; }
+Json verifyBody(const std::string& email, const std::string& code) {
+    return Json{{"type", "email"}, {"email", email}, {"token", code}};
+}
+Json refreshBody(const std::string& refreshToken) { return Json{{"refresh_token", refreshToken}}; }
+Json createBody(const std::string& userId, Json data) {
+    return Json{{"user_id", userId}, {"data", std::move(data)}, {"rev", 1}};
+}
+QList<std::pair<QByteArray, QByteArray>> prefer(const QByteArray& value) {
+    return {{QByteArrayLiteral("Prefer"), value}};
+}
+Json updateBody(Json data, std::int64_t rev) {
+    return Json{{"data", std::move(data)}, {"rev", rev + 1}};
+}
+
+QByteArray userFilter(const Session& session) {
+    // Percent-encoded so that no id can add conditions to the filter.
+    return "user_id=eq." + QUrl::toPercentEncoding(QString::fromStdString(session.userId));
+}
+
+} // namespace
+
+Json Session::toJson() const {
+    return Json{{"access", accessToken},
+                {"refresh", refreshToken},
+                {"expires", expires.toString()},
+                {"user", userId},
+                {"email", email}};
+}
+
+Session Session::fromJson(const Json& json) {
+    const JsonObjectReader reader(json, "session");
+    Session session;
+    session.accessToken = reader.text("access");
+    session.refreshToken = reader.text("refresh");
+    session.expires = reader.dateTime("expires");
+    session.userId = reader.text("user");
+    session.email = reader.text("email");
+    return session;
+}
+
+bool Session::expiresSoon(const DateTime& now) const {
+    return now > expires.addSeconds(-kExpiryMarginSeconds);
+}
+
+bool isConnectionError(const std::exception& failure) {
+    return dynamic_cast<const CloudConnectionError*>(&failure) != nullptr;
+}
+
+bool isConnectionError(const std::exception_ptr& failure) {
+    if (!failure) {
+        return false;
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return isConnectionError(error);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool SupabaseApi::acceptsBaseUrl(const QString& baseUrl) {
+    const QUrl url(baseUrl, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || url.hasQuery() || url.hasFragment() ||
+        !url.userInfo().isEmpty()) {
+        return false;
+    }
+    if (url.scheme() == QStringLiteral("https")) {
+        return true;
+    }
+    return url.scheme() == QStringLiteral("http") && isLoopbackHost(url.host());
+}
+
+std::unique_ptr<SupabaseApi> SupabaseApi::fromSettings(const QString& baseUrl,
+                                                       const QString& apiKey, Clock clock,
+                                                       ApiTimeouts timeouts) {
+    if (apiKey.isEmpty() || !acceptsBaseUrl(baseUrl)) {
+        return nullptr;
+    }
+    QString base = baseUrl;
+    if (base.endsWith(QLatin1Char('/'))) {
+        base.chop(1);
+    }
+    return std::unique_ptr<SupabaseApi>(
+        new SupabaseApi(std::move(base), apiKey, std::move(clock), timeouts));
+}
+
+std::unique_ptr<SupabaseApi> SupabaseApi::fromEnvironment() {
+    return fromSettings(QString::fromUtf8(ORVANTA_CLOUD_URL), QString::fromUtf8(ORVANTA_CLOUD_KEY));
+}
+
+SupabaseApi::SupabaseApi(QString baseUrl, QString apiKey, Clock clock, ApiTimeouts timeouts)
+    : _baseUrl(std::move(baseUrl))
+    , _apiKey(std::move(apiKey))
+    , _clock(std::move(clock))
+    , _timeouts(timeouts)
+    , _network(std::make_unique<QNetworkAccessManager>()) {}
+
+SupabaseApi::~SupabaseApi() = default;
+
+QCoro::Task<std::optional<Json>> SupabaseApi::_send(QByteArray method, QByteArray path,
+                                                    std::optional<Json> body, Headers headers,
+                                                    std::optional<std::string> token) {
+    const QUrl url = QUrl::fromEncoded(_baseUrl.toUtf8() + path, QUrl::StrictMode);
+    QNetworkRequest request(url);
+    request.setRawHeader("apikey", _apiKey.toUtf8());
+    request.setRawHeader("Accept", "application/json");
+    if (token) {
+        request.setRawHeader("Authorization", "Bearer " + utf8(*token));
+    }
+    for (const auto& [name, value] : headers) {
+        request.setRawHeader(name, value);
+    }
+    QByteArray payload;
+    if (body) {
+        request.setRawHeader("Content-Type", "application/json");
+        payload = utf8(body->dump());
+    }
+    // Each redirect is checked: the key and the token must not reach another host.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+
+    // A bodiless POST still says its length is 0: servers may refuse it otherwise.
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(
+        method == "GET" ? _network->sendCustomRequest(request, method)
+                        : _network->sendCustomRequest(request, method, payload));
+
+    bool timedOut = false;
+    bool redirectRefused = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&timedOut, &reply] {
+        timedOut = true;
+        reply->abort();
+    });
+    deadline.start(_timeouts.head);
+    bool headSeen = false;
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &deadline,
+                     [&headSeen, &deadline, this] {
+                         if (!headSeen) {
+                             headSeen = true;
+                             deadline.start(_timeouts.body);
+                         }
+                     });
+    QObject::connect(reply.get(), &QNetworkReply::redirected, &deadline,
+                     [&, this](const QUrl& target) {
+                         if (!sameOrigin(url, target)) {
+                             redirectRefused = true;
+                             reply->abort();
+                             return;
+                         }
+                         headSeen = false;
+                         deadline.start(_timeouts.head);
+                         Q_EMIT reply->redirectAllowed();
+                     });
+
+    co_await qCoro(reply.get()).waitForFinished();
+    deadline.stop();
+
+    if (timedOut) {
+        throw CloudConnectionError("The server did not answer in time.");
+    }
+    if (redirectRefused) {
+        throw CloudConnectionError("The server redirected to another address.");
+    }
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || isTransportError(reply->error())) {
+        throw CloudConnectionError(reply->errorString().toStdString());
+    }
+    // Malformed UTF-8 is replaced rather than refused.
+    const QString text = QString::fromUtf8(reply->readAll());
+    const int code = status.toInt();
+    if (code >= 400) {
+        throw CloudApiException(errorMessage(text, code), code);
+    }
+    if (text.isEmpty()) {
+        co_return std::nullopt;
+    }
+    try {
+        co_return Json::parse(text.toStdString());
+    } catch (const Json::exception&) {
+        throw FormatError("response", "expected JSON");
+    }
+}
+
+Session SupabaseApi::_session(const std::optional<Json>& answer) const {
+    if (!answer) {
+        throw FormatError("response", "expected an object");
+    }
+    const JsonObjectReader reader(*answer, "response");
+    const JsonObjectReader user = reader.object("user");
+    Session session;
+    session.accessToken = reader.text("access_token");
+    session.refreshToken = reader.text("refresh_token");
+    std::int64_t expiresIn = kDefaultExpiresIn;
+    if (const Json* value = reader.optional("expires_in")) {
+        if (!value->is_number()) {
+            throw FormatError("response.expires_in", "expected a number");
+        }
+        expiresIn = wholeSeconds(*value);
+    }
+    session.expires = _clock().addSeconds(expiresIn);
+    session.userId = user.text("id");
+    session.email = user.optionalText("email").value_or("");
+    return session;
+}
+
+QCoro::Task<> SupabaseApi::sendCode(std::string email) {
+    co_await _send(QByteArrayLiteral("POST"), QByteArrayLiteral("/auth/v1/otp"), otpBody(email), {},
+                   std::nullopt);
+}
+
+QCoro::Task<Session> SupabaseApi::verifyCode(std::string email, std::string code) {
+    const auto answer = co_await _send(
+        "POST", "/auth/v1/verify", verifyBody(email, code), {},
+        std::nullopt);
+    co_return _session(answer);
+}
+
+QCoro::Task<Session> SupabaseApi::refresh(Session session) {
+    std::optional<Json> answer;
+    try {
+        answer = co_await _send(QByteArrayLiteral("POST"), QByteArrayLiteral("/auth/v1/token?grant_type=refresh_token"),
+                                refreshBody(session.refreshToken), {}, std::nullopt);
+    } catch (const CloudApiException& refused) {
+        if (refused.statusCode() == 400) {
+            throw CloudApiException(refused.message(), 401);
+        }
+        throw;
+    }
+    co_return _session(answer);
+}
+
+QCoro::Task<> SupabaseApi::signOut(Session session) {
+    co_await _send(QByteArrayLiteral("POST"), QByteArrayLiteral("/auth/v1/logout"), std::nullopt, {}, session.accessToken);
+}
+
+QCoro::Task<std::optional<RemoteDoc>> SupabaseApi::fetch(Session session) {
+    const auto answer = co_await _send(QByteArrayLiteral("GET"), QByteArrayLiteral("/rest/v1/user_state?select=data,rev&") + userFilter(session),
+                                       std::nullopt, {}, session.accessToken);
+    if (!answer || !answer->is_array()) {
+        throw FormatError("response", "expected a list of rows");
+    }
+    if (answer->empty()) {
+        co_return std::nullopt;
+    }
+    const JsonObjectReader row((*answer)[0], "response[0]");
+    if (!row.required("data").is_object()) {
+        throw FormatError("response[0].data", "expected an object");
+    }
+    const Json& rev = row.required("rev");
+    if (!rev.is_number()) {
+        throw FormatError("response[0].rev", "expected a number");
+    }
+    co_return RemoteDoc{row.required("data"), wholeSeconds(rev)};
+}
+
+QCoro::Task<bool> SupabaseApi::create(Session session, Json data) {
+    try {
+        co_await _send(QByteArrayLiteral("POST"), QByteArrayLiteral("/rest/v1/user_state"),
+                       createBody(session.userId, std::move(data)),
+                       prefer(QByteArrayLiteral("return=minimal")), session.accessToken);
+    } catch (const CloudApiException& refused) {
+        if (refused.statusCode() == 409) {
+            co_return false;
+        }
+        throw;
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> SupabaseApi::update(Session session, Json data, std::int64_t rev) {
+    // The revision is part of the filter: the row changes only if no other
+    // device wrote since this one read it.
+    const QByteArray path = "/rest/v1/user_state?" + userFilter(session) +
+                            "&rev=eq." + QByteArray::number(static_cast<qlonglong>(rev));
+    const auto answer =
+        co_await _send(QByteArrayLiteral("PATCH"), path, updateBody(std::move(data), rev),
+                       prefer(QByteArrayLiteral("return=representation")), session.accessToken);
+    if (!answer || !answer->is_array()) {
+        throw FormatError("response", "expected a list of rows");
+    }
+    co_return !answer->empty();
+}
+
+} // namespace orvanta

@@ -1,0 +1,508 @@
+#include "app/sync/cloud_sync.h"
+
+#include "app/data/state_store.h"
+#include "app/platform/session_protector.h"
+#include "core/data/format_error.h"
+#include "core/data/json_reader.h"
+#include "core/data/json_write.h"
+#include "core/sync/merge.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QPromise>
+
+#include <QCoroFuture>
+
+namespace orvanta {
+namespace {
+
+constexpr int kAttempts = 5;
+
+QString noConnectionText() {
+    return QStringLiteral("No connection. Your progress is saved on this device and will sync later.");
+}
+QString generalFailureText() {
+    return QStringLiteral("Sync failed. Your progress is safe on this device.");
+}
+QString signedOutText() {
+    return QStringLiteral("You were signed out. Sign in again to keep syncing.");
+}
+QString keptSavingText() {
+    return QStringLiteral("Another device kept saving at the same time. Try again in a moment.");
+}
+QString badCodeText() {
+    return QStringLiteral("That code didn't work. Check it, or send a new one.");
+}
+
+// A merged or fetched document the controller could not take. Writing it to the
+// cloud anyway would make the next sync undo the other devices' changes.
+class NotApplied : public std::runtime_error {
+public:
+    NotApplied() : std::runtime_error("the synced document could not be applied") {}
+};
+
+std::optional<int> refusedStatus(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const CloudApiException& refused) {
+        return refused.statusCode();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+bool isSessionRefusal(const std::optional<int>& status) { return status == 401 || status == 403; }
+
+QString friendly(const std::exception_ptr& failure) {
+    if (isConnectionError(failure)) {
+        return noConnectionText();
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const CloudApiException& refused) {
+        return QString::fromStdString(refused.message());
+    } catch (...) {
+        return generalFailureText();
+    }
+}
+
+} // namespace
+
+CloudSync::CloudSync(SupabaseApi* api, StateStore& store, SessionProtector& protector,
+                     Callbacks callbacks, Options options, QObject* parent)
+    : QObject(parent)
+    , _api(api)
+    , _store(store)
+    , _protector(protector)
+    , _callbacks(std::move(callbacks))
+    , _options(std::move(options)) {
+    _debounceTimer.setSingleShot(true);
+    _debounceTimer.setInterval(_options.debounce);
+    connect(&_debounceTimer, &QTimer::timeout, this, [this] { syncNow(); });
+    _pollTimer.setInterval(_options.poll);
+    connect(&_pollTimer, &QTimer::timeout, this, [this] { syncNow(); });
+}
+
+CloudSync::CloudSync(SupabaseApi* api, StateStore& store, SessionProtector& protector,
+                     Callbacks callbacks)
+    : CloudSync(api, store, protector, std::move(callbacks), Options{}) {}
+
+CloudSync::~CloudSync() = default;
+
+QString CloudSync::email() const {
+    if (_session) {
+        return QString::fromStdString(_session->email);
+    }
+    return _pendingEmail.value_or(QString());
+}
+
+void CloudSync::_setStatus(SyncStatus status) {
+    _status = status;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> CloudSync::init() {
+    std::optional<Json> meta;
+    try {
+        meta = co_await _store.load();
+    } catch (const StateStoreError&) { // NOLINT(bugprone-empty-catch)
+        // Unreadable and not even copied aside: start signed out.
+    }
+    bool rewrite = false;
+    if (meta) {
+        _readMeta(*meta, rewrite);
+    }
+    if (_session) {
+        _startPolling();
+    }
+    if (rewrite) {
+        _saveMeta();
+    }
+    _setStatus(_session ? SyncStatus::synced : SyncStatus::signedOut);
+}
+
+// Reads the keys in their written order and stops at the first that does not
+// fit: what came before it stands, but without a trustworthy session and base
+// the device starts signed out.
+void CloudSync::_readMeta(const Json& meta, bool& rewrite) {
+    const auto value = [&meta](const char* key) -> const Json* {
+        const auto found = meta.find(key);
+        return (found == meta.end() || found->is_null()) ? nullptr : &*found;
+    };
+    std::optional<Session> session;
+    bool plainSession = false;
+    try {
+        if (const Json* stored = value("session")) {
+            if (stored->is_string()) {
+                const auto opened = _protector.unprotect(stored->get<std::string>());
+                if (!opened) {
+                    return;
+                }
+                session = Session::fromJson(Json::parse(*opened));
+            } else {
+                session = Session::fromJson(*stored);
+                plainSession = true;
+            }
+        }
+        std::optional<Json> base;
+        if (const Json* stored = value("base")) {
+            if (!stored->is_object()) {
+                return;
+            }
+            base = *stored;
+        }
+        if (const Json* stored = value("rev")) {
+            _rev = jsonread::integer(*stored, "rev");
+        }
+        if (const Json* stored = value("synced")) {
+            _synced = jsonread::dateTime(*stored, "synced");
+        }
+        std::optional<std::string> owner;
+        if (const Json* stored = value("owner")) {
+            owner = jsonread::text(*stored, "owner");
+        }
+        _session = std::move(session);
+        _base = std::move(base);
+        _owner = std::move(owner);
+        // A session stored in the clear is sealed at once.
+        rewrite = plainSession;
+    } catch (const FormatError&) { // NOLINT(bugprone-empty-catch)
+    } catch (const Json::exception&) { // NOLINT(bugprone-empty-catch)
+    }
+}
+
+void CloudSync::_saveMeta() {
+    Json session; // null: signed out, or nothing can be sealed right now
+    if (_session) {
+        if (auto sealed = _protector.protect(_session->toJson().dump())) {
+            session = std::move(*sealed);
+        }
+    }
+    Json meta = Json::object();
+    meta["session"] = std::move(session);
+    meta["base"] = _base ? *_base : Json();
+    meta["rev"] = _rev;
+    meta["synced"] = jsonwrite::dateTime(_synced);
+    meta["owner"] = jsonwrite::text(_owner);
+    _store.save(meta);
+}
+
+void CloudSync::_startPolling() { _pollTimer.start(); }
+
+void CloudSync::localChanged() {
+    if (_api == nullptr || !_session) {
+        return;
+    }
+    _debounceTimer.start();
+}
+
+QCoro::Task<> CloudSync::syncNow() {
+    if (_api == nullptr || !_session) {
+        co_return;
+    }
+    if (_running) {
+        _again = true;
+        const QFuture<void> running = *_running;
+        co_await running;
+        co_return;
+    }
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    const QFuture<void> done = promise->future();
+    _running = done;
+    _loop(promise);
+    co_await done;
+}
+
+QCoro::Task<> CloudSync::_loop(std::shared_ptr<QPromise<void>> done) {
+    try {
+        do {
+            _again = false;
+            co_await _syncOnce();
+        } while (_again && _session);
+    } catch (...) { // NOLINT(bugprone-empty-catch)
+        // _syncOnce ends every failure in the status; nothing may stop the
+        // waiters from being released.
+    }
+    _running.reset();
+    done->finish();
+}
+
+QCoro::Task<> CloudSync::_syncOnce() {
+    _setStatus(SyncStatus::syncing);
+    std::exception_ptr failure;
+    try {
+        bool agreed = false;
+        for (int attempt = 0; attempt < kAttempts && !agreed; ++attempt) {
+            agreed = co_await _tryOnce();
+        }
+        if (!agreed) {
+            throw CloudApiException(keptSavingText().toStdString());
+        }
+        if (_session) {
+            _owner = _session->userId;
+        }
+        _synced = _options.clock();
+        _lastError.reset();
+        _saveMeta();
+        _setStatus(SyncStatus::synced);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        co_return;
+    }
+    if (isSessionRefusal(refusedStatus(failure))) {
+        // Refused even after a refresh: the session is over.
+        co_await _clear(true);
+        _lastError = signedOutText();
+        Q_EMIT changed();
+        co_return;
+    }
+    _fail(failure);
+}
+
+QCoro::Task<bool> CloudSync::_tryOnce() {
+    co_await _freshSession();
+    const std::optional<RemoteDoc> doc = co_await _withAuthRetry<std::optional<RemoteDoc>>(
+        [this](Session session) { return _api->fetch(std::move(session)); });
+    const std::string userId = _session->userId;
+
+    // This device holds another account's data (one signed in here before): it
+    // is replaced, never merged into this account's.
+    if (_owner && *_owner != userId) {
+        if (doc) {
+            _apply(doc->data);
+            _base = doc->data;
+            _rev = doc->rev;
+            _owner = userId;
+            co_return true;
+        }
+        _apply(_callbacks.freshState());
+        _base.reset();
+        _rev = 0;
+        _owner = userId;
+    }
+
+    if (!doc) {
+        const Json local = _callbacks.localState();
+        const bool created = co_await _withAuthRetry<bool>(
+            [this, &local](Session session) { return _api->create(std::move(session), local); });
+        if (!created) {
+            co_return false; // another device made the row meanwhile
+        }
+        _base = local;
+        _rev = 1;
+        co_return true;
+    }
+
+    // An update whose answer was lost may have landed: if the row holds exactly
+    // that document, both sides share it, and merging against the older base
+    // would count this device's changes twice.
+    if (_unconfirmed && merge::jsonEquals(doc->data, *_unconfirmed)) {
+        _base = doc->data;
+    }
+    const Json local = _callbacks.localState();
+    if (merge::jsonEquals(doc->data, local)) {
+        _base = doc->data;
+        _rev = doc->rev;
+        _saveMeta();
+        co_return true;
+    }
+    const Json merged = merge::mergeState(_base, local, doc->data);
+    if (!merge::jsonEquals(merged, local)) {
+        _apply(merged);
+    }
+    // The base moves to what this device saw before the conditional write: if
+    // another device wins the race, the retry merges against this row, and that
+    // device's changes are not mistaken for this one's.
+    _base = doc->data;
+    _rev = doc->rev;
+    _saveMeta();
+    if (!merge::jsonEquals(merged, doc->data)) {
+        const std::int64_t rev = doc->rev;
+        bool updated = false;
+        try {
+            updated = co_await _withAuthRetry<bool>([this, &merged, rev](Session session) {
+                return _api->update(std::move(session), merged, rev);
+            });
+        } catch (const CloudConnectionError&) {
+            _unconfirmed = merged;
+            throw;
+        }
+        _unconfirmed.reset();
+        if (!updated) {
+            co_return false; // the row's revision moved on
+        }
+        _base = merged;
+        _rev = rev + 1;
+    }
+    co_return true;
+}
+
+void CloudSync::_apply(const Json& document) {
+    if (!_callbacks.applyState(document)) {
+        throw NotApplied();
+    }
+}
+
+template <typename T>
+QCoro::Task<T> CloudSync::_withAuthRetry(std::function<QCoro::Task<T>(Session)> call) {
+    bool refused = false;
+    try {
+        co_return co_await call(*_session);
+    } catch (const CloudApiException& failure) {
+        if (!isSessionRefusal(failure.statusCode())) {
+            throw;
+        }
+        refused = true;
+    }
+    Q_ASSERT(refused);
+    _session = co_await _api->refresh(*_session);
+    _saveMeta();
+    co_return co_await call(*_session);
+}
+
+QCoro::Task<> CloudSync::_freshSession() {
+    if (_session->expiresSoon(_options.clock())) {
+        _session = co_await _api->refresh(*_session);
+        _saveMeta();
+    }
+}
+
+void CloudSync::_fail(const std::exception_ptr& failure) {
+    _lastError = friendly(failure);
+    _setStatus(isConnectionError(failure) ? SyncStatus::offline : SyncStatus::error);
+}
+
+QCoro::Task<> CloudSync::_clear(bool keepOwner) {
+    _debounceTimer.stop();
+    _pollTimer.stop();
+    _session.reset();
+    _base.reset();
+    _rev = 0;
+    _synced.reset();
+    _lastError.reset();
+    _unconfirmed.reset();
+    if (!keepOwner) {
+        _owner.reset();
+    }
+    if (_owner) {
+        _store.save(Json{{"owner", *_owner}});
+    } else {
+        bool deleted = true;
+        try {
+            co_await _store.clear();
+        } catch (const StateStoreError&) {
+            deleted = false;
+        }
+        if (!deleted) {
+            // At least leave nothing to sign in with.
+            _store.save(Json::object());
+        }
+    }
+    _setStatus(SyncStatus::signedOut);
+}
+
+QCoro::Task<bool> CloudSync::sendCode(QString email) {
+    if (_api == nullptr) {
+        co_return false;
+    }
+    const QString address = email.trimmed().toLower();
+    std::exception_ptr failure;
+    try {
+        co_await _api->sendCode(address.toStdString());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        _pendingEmail = address;
+        _lastError.reset();
+        _setStatus(SyncStatus::awaitingCode);
+        co_return true;
+    }
+    _lastError = friendly(failure);
+    _setStatus(_session ? _status : SyncStatus::signedOut);
+    co_return false;
+}
+
+QCoro::Task<bool> CloudSync::verifyCode(QString code) {
+    if (_api == nullptr || !_pendingEmail) {
+        co_return false;
+    }
+    std::optional<Session> signedIn;
+    std::exception_ptr failure;
+    try {
+        signedIn = co_await _api->verifyCode(_pendingEmail->toStdString(),
+                                             code.trimmed().toStdString());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        const std::optional<int> status = refusedStatus(failure);
+        bool refused = false;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const CloudApiException&) {
+            refused = true;
+        } catch (...) { // NOLINT(bugprone-empty-catch)
+        }
+        if (refused && status && *status >= 500) {
+            _lastError = friendly(failure);
+        } else if (refused) {
+            _lastError = badCodeText();
+        } else {
+            _lastError = friendly(failure);
+        }
+        _setStatus(SyncStatus::awaitingCode);
+        co_return false;
+    }
+    if (_session && _session->userId != signedIn->userId) {
+        _base.reset();
+        _rev = 0;
+    }
+    _session = std::move(signedIn);
+    _pendingEmail.reset();
+    _lastError.reset();
+    _saveMeta();
+    _startPolling();
+    Q_EMIT changed();
+    co_await syncNow();
+    co_return true;
+}
+
+void CloudSync::cancelSignIn() {
+    _pendingEmail.reset();
+    _lastError.reset();
+    _setStatus(SyncStatus::signedOut);
+}
+
+QCoro::Task<> CloudSync::signOut() {
+    if (!_session) {
+        co_return;
+    }
+    co_await syncNow();
+    if (_running) {
+        const QFuture<void> running = *_running;
+        co_await running;
+    }
+    const std::optional<Session> ended = _session;
+    co_await _clear(true);
+    if (ended && _api != nullptr) {
+        try {
+            co_await _api->signOut(*ended);
+        } catch (...) { // NOLINT(bugprone-empty-catch)
+            // The session ends here either way; the server forgets it in time.
+        }
+    }
+}
+
+QCoro::Task<> CloudSync::forgetDevice() {
+    if (_running) {
+        const QFuture<void> running = *_running;
+        co_await running;
+    }
+    co_await _clear(false);
+}
+
+} // namespace orvanta

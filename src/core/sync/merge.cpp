@@ -1,0 +1,774 @@
+#include "core/sync/merge.h"
+
+#include "core/data/date_time.h"
+#include "core/data/format_error.h"
+#include "core/data/ordered_map.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace orvanta::merge {
+namespace {
+
+const Json& nullValue() {
+    static const Json kNull;
+    return kNull;
+}
+
+const Json& emptyObject() {
+    static const Json kEmpty = Json::object();
+    return kEmpty;
+}
+
+bool missing(const Json* value) { return value == nullptr || value->is_null(); }
+
+std::string keyPath(const std::string& parent, std::string_view key) {
+    return parent.empty() ? std::string(key) : parent + "." + std::string(key);
+}
+
+std::string elementPath(const std::string& parent, std::size_t index) {
+    return parent + "[" + std::to_string(index) + "]";
+}
+
+// Appends a key known not to be present yet. ordered_json's own insertion looks
+// for the key first, which makes building a large object quadratic.
+void appendNew(Json& object, std::string key, Json value) {
+    auto& entries = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
+    entries.emplace_back(std::move(key), std::move(value));
+}
+
+// The values of one JSON object by key, for constant-time lookups. Views into
+// the object, which must outlive it and stay unchanged.
+class Index {
+public:
+    Index() = default;
+    explicit Index(const Json& object) {
+        if (!object.is_object()) {
+            return;
+        }
+        _values.reserve(object.size());
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            _values.emplace(std::string_view(it.key()), &it.value());
+        }
+    }
+
+    const Json* find(std::string_view key) const {
+        const auto found = _values.find(key);
+        return found == _values.end() ? nullptr : found->second;
+    }
+    // The value, or null when the key is missing.
+    const Json& get(std::string_view key) const {
+        const Json* found = find(key);
+        return found == nullptr ? nullValue() : *found;
+    }
+    bool contains(std::string_view key) const { return find(key) != nullptr; }
+
+private:
+    std::unordered_map<std::string_view, const Json*, TextHash, std::equal_to<>> _values;
+};
+
+// Orders two JSON numbers by value without losing 64-bit integers to doubles.
+int compareNumbers(const Json& a, const Json& b) {
+    if (a.is_number_integer() && b.is_number_integer()) {
+        if (a.is_number_unsigned() || b.is_number_unsigned()) {
+            // One is unsigned: compare through signs first.
+            const bool aNegative = a.is_number_unsigned() ? false : a.get<std::int64_t>() < 0;
+            const bool bNegative = b.is_number_unsigned() ? false : b.get<std::int64_t>() < 0;
+            if (aNegative != bNegative) {
+                return aNegative ? -1 : 1;
+            }
+            if (aNegative) { // both signed and negative
+                const auto x = a.get<std::int64_t>();
+                const auto y = b.get<std::int64_t>();
+                return x < y ? -1 : (x > y ? 1 : 0);
+            }
+            const auto x = a.get<std::uint64_t>();
+            const auto y = b.get<std::uint64_t>();
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        const auto x = a.get<std::int64_t>();
+        const auto y = b.get<std::int64_t>();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const auto x = a.get<double>();
+    const auto y = b.get<double>();
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+// A number cut to a whole number, saturating at the 64-bit range.
+std::int64_t truncated(const Json& number) {
+    if (number.is_number_unsigned()) {
+        const auto value = number.get<std::uint64_t>();
+        return value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+                   ? std::numeric_limits<std::int64_t>::max()
+                   : static_cast<std::int64_t>(value);
+    }
+    if (number.is_number_integer()) {
+        return number.get<std::int64_t>();
+    }
+    const double value = std::trunc(number.get<double>());
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= 9223372036854775807.0) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    if (value <= -9223372036854775808.0) {
+        return std::numeric_limits<std::int64_t>::min();
+    }
+    return static_cast<std::int64_t>(value);
+}
+
+std::int64_t saturatedAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? std::numeric_limits<std::int64_t>::max()
+                     : std::numeric_limits<std::int64_t>::min();
+    }
+    return sum;
+}
+
+std::int64_t saturatedSubtract(std::int64_t a, std::int64_t b) {
+    std::int64_t difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference)) {
+        return b < 0 ? std::numeric_limits<std::int64_t>::max()
+                     : std::numeric_limits<std::int64_t>::min();
+    }
+    return difference;
+}
+
+// A number, or null counting as 0; anything else does not fit the rule.
+const Json& numberOrNull(const Json& value, const std::string& path) {
+    static const Json kZero = 0;
+    if (value.is_null()) {
+        return kZero;
+    }
+    if (!value.is_number()) {
+        throw FormatError(path, "expected a number");
+    }
+    return value;
+}
+
+const Json& objectOrEmpty(const Json& value) { return value.is_object() ? value : emptyObject(); }
+
+// The elements of a list, each of which must be an object; anything but a list
+// is an empty list.
+std::vector<const Json*> objectList(const Json& value, const std::string& path) {
+    std::vector<const Json*> objects;
+    if (!value.is_array()) {
+        return objects;
+    }
+    objects.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (!value[i].is_object()) {
+            throw FormatError(elementPath(path, i), "expected an object");
+        }
+        objects.push_back(&value[i]);
+    }
+    return objects;
+}
+
+bool onboarded(const Json& document) {
+    if (!document.is_object()) {
+        return false;
+    }
+    const auto profile = document.find("profile");
+    if (profile == document.end() || !profile->is_object()) {
+        return false;
+    }
+    const auto flag = profile->find("onboarded");
+    return flag != profile->end() && flag->is_boolean() && flag->get<bool>();
+}
+
+// Merges one document. `noBase` holds when this device has no base copy; an
+// empty object then stands in for the base.
+class Merger {
+public:
+    explicit Merger(bool noBase) : _noBase(noBase) {}
+
+    // The general rule: without a base the remote value unless it is null; with
+    // one, the remote value when this device left the value as it was in the
+    // base, else this device's own change.
+    const Json& pick(const Json& b, const Json& l, const Json& r) const {
+        if (_noBase) {
+            return r.is_null() ? l : r;
+        }
+        return jsonEquals(l, b) ? r : l;
+    }
+
+    // Counts each device changes by its own events: this device's value plus
+    // the other side's gain or loss since the base, never below zero.
+    std::int64_t counter(const Json& b, const Json& l, const Json& r, const std::string& path,
+                         std::optional<std::int64_t> max = std::nullopt) const {
+        const std::int64_t local = truncated(numberOrNull(l, path));
+        const std::int64_t remote = truncated(numberOrNull(r, path));
+        std::int64_t result = 0;
+        if (_noBase) {
+            result = std::max(local, remote);
+        } else {
+            const std::int64_t base = truncated(numberOrNull(b, path));
+            result = saturatedSubtract(saturatedAdd(local, remote), base);
+        }
+        result = std::max<std::int64_t>(result, 0);
+        if (max && result > *max) {
+            result = *max;
+        }
+        return result;
+    }
+
+    // Lists of texts used as sets. An element stays when both sides have it or
+    // one side added it since the base; one that either side removed since the
+    // base is gone even if the other side still lists it.
+    Json set(const Json& b, const Json& l, const Json& r, const std::string& path) const {
+        const auto L = texts(l, path);
+        const auto R = texts(r, path);
+        std::vector<std::string_view> kept;
+        if (_noBase) {
+            kept.insert(kept.end(), L.begin(), L.end());
+            kept.insert(kept.end(), R.begin(), R.end());
+        } else {
+            const auto B = texts(b, path);
+            const std::unordered_set<std::string_view> inL(L.begin(), L.end());
+            const std::unordered_set<std::string_view> inR(R.begin(), R.end());
+            const std::unordered_set<std::string_view> inB(B.begin(), B.end());
+            for (const std::string_view item : L) {
+                if (inR.contains(item) || !inB.contains(item)) {
+                    kept.push_back(item);
+                }
+            }
+            for (const std::string_view item : R) {
+                if (!inB.contains(item)) {
+                    kept.push_back(item);
+                }
+            }
+        }
+        std::sort(kept.begin(), kept.end());
+        kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+        Json result = Json::array();
+        result.get_ref<Json::array_t&>().reserve(kept.size());
+        for (const std::string_view item : kept) {
+            result.push_back(std::string(item));
+        }
+        return result;
+    }
+
+    // An object of independent fields: each merged on its own, the `setKeys`
+    // as sets. Keys only the base still has (removed on both sides) stay gone.
+    Json fields(const Json& b, const Json& l, const Json& r,
+                const std::vector<std::string_view>& setKeys, const std::string& path) const {
+        const Index base(b);
+        const Index local(l);
+        const Index remote(r);
+        Json result = Json::object();
+        const auto mergeKey = [&](const std::string& key) {
+            const bool isSet = std::find(setKeys.begin(), setKeys.end(), key) != setKeys.end();
+            Json value = isSet ? set(base.get(key), local.get(key), remote.get(key), keyPath(path, key))
+                               : pick(base.get(key), local.get(key), remote.get(key));
+            appendNew(result, key, std::move(value));
+        };
+        for (auto it = l.begin(); it != l.end(); ++it) {
+            mergeKey(it.key());
+        }
+        for (auto it = r.begin(); it != r.end(); ++it) {
+            if (!local.contains(it.key())) {
+                mergeKey(it.key());
+            }
+        }
+        return result;
+    }
+
+    Json streak(const Json& b, const Json& l, const Json& r) const {
+        Json m = fields(b, l, r, {"active", "frozen"}, "streak");
+        const Index base(b);
+        const Index local(l);
+        const Index remote(r);
+        m["freezes"] = counter(base.get("freezes"), local.get("freezes"), remote.get("freezes"),
+                               "streak.freezes", 2);
+        m["best"] = truncated(maxNum(local.get("best"), remote.get("best"), "streak.best"));
+        const Json& localGrant = local.get("grant");
+        const Json& remoteGrant = remote.get("grant");
+        for (const Json* grant : {&localGrant, &remoteGrant}) {
+            if (!grant->is_null() && !grant->is_string()) {
+                throw FormatError("streak.grant", "expected a text");
+            }
+        }
+        // Day keys: the greater text is the later week.
+        if (localGrant.is_string() && remoteGrant.is_string()) {
+            m["grant"] = std::max(localGrant.get<std::string>(), remoteGrant.get<std::string>());
+        }
+        return m;
+    }
+
+    // The larger of two numbers (null counting as 0); the second on a tie.
+    static const Json& maxNum(const Json& a, const Json& b, const std::string& path) {
+        const Json& x = numberOrNull(a, path);
+        const Json& y = numberOrNull(b, path);
+        return compareNumbers(x, y) > 0 ? x : y;
+    }
+
+    // Picks one of two whole entries that both sides changed.
+    using Resolve = std::function<const Json*(const Json& local, const Json& remote,
+                                              const std::string& path)>;
+
+    // An id-keyed collection in first-seen order.
+    struct Keyed {
+        std::vector<std::pair<std::string, const Json*>> entries;
+        std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> index;
+
+        const Json* find(std::string_view key) const {
+            const auto found = index.find(key);
+            return found == index.end() ? nullptr : entries[found->second].second;
+        }
+        // A repeated key keeps its first position and takes the later value.
+        void put(std::string key, const Json* value) {
+            const auto found = index.find(key);
+            if (found != index.end()) {
+                entries[found->second].second = value;
+                return;
+            }
+            index.emplace(key, entries.size());
+            entries.emplace_back(std::move(key), value);
+        }
+    };
+
+    static Keyed keyedObject(const Json& object) {
+        Keyed keyed;
+        keyed.entries.reserve(object.size());
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            keyed.put(it.key(), &it.value());
+        }
+        return keyed;
+    }
+
+    // Entries added on one side stay; an entry deleted on one side and left
+    // unchanged on the other stays deleted; one deleted on one side but changed
+    // on the other comes back with the change; an entry changed on both sides
+    // is settled by `resolve`. A null value counts as missing.
+    Keyed keyed(const Keyed& b, const Keyed& l, const Keyed& r, const Resolve& resolve,
+                const std::string& path) const {
+        Keyed merged;
+        merged.entries.reserve(l.entries.size() + r.entries.size());
+        const auto mergeKey = [&](const std::string& key, const Json* lv, const Json* rv) {
+            const Json* bv = _noBase ? nullptr : b.find(key);
+            if (missing(bv)) {
+                bv = nullptr;
+            }
+            const Json* kept = nullptr;
+            if (missing(rv)) {
+                if (missing(lv)) {
+                    return;
+                }
+                kept = (bv != nullptr && jsonEquals(*bv, *lv)) ? nullptr : lv;
+            } else if (missing(lv)) {
+                kept = (bv != nullptr && jsonEquals(*bv, *rv)) ? nullptr : rv;
+            } else if (jsonEquals(*lv, *rv)) {
+                kept = lv;
+            } else if (bv != nullptr && jsonEquals(*bv, *lv)) {
+                kept = rv;
+            } else if (bv != nullptr && jsonEquals(*bv, *rv)) {
+                kept = lv;
+            } else {
+                kept = resolve(*lv, *rv, keyPath(path, key));
+            }
+            if (kept != nullptr) {
+                merged.put(key, kept);
+            }
+        };
+        for (const auto& [key, lv] : l.entries) {
+            mergeKey(key, lv, r.find(key));
+        }
+        for (const auto& [key, rv] : r.entries) {
+            if (l.index.find(key) == l.index.end()) {
+                mergeKey(key, nullptr, rv);
+            }
+        }
+        return merged;
+    }
+
+    Json keyedMap(const Json& b, const Json& l, const Json& r, const Resolve& resolve,
+                  const std::string& path) const {
+        const Keyed merged =
+            keyed(keyedObject(b), keyedObject(l), keyedObject(r), resolve, path);
+        Json result = Json::object();
+        for (const auto& [key, value] : merged.entries) {
+            appendNew(result, key, *value);
+        }
+        return result;
+    }
+
+    using KeyOf = std::function<std::string(const Json& entry, const std::string& path)>;
+
+    // Lists of objects identified by a key: merged as keyed collections, then
+    // laid out in this device's order followed by entries only the other side
+    // has, in its order.
+    Json list(const Json& b, const Json& l, const Json& r, const KeyOf& keyOf,
+              const Resolve& resolve, const std::string& path, bool sortByDate) const {
+        const auto bl = objectList(b, path);
+        const auto ll = objectList(l, path);
+        const auto rl = objectList(r, path);
+        const auto toKeyed = [&](const std::vector<const Json*>& items) {
+            Keyed keyed;
+            keyed.entries.reserve(items.size());
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                keyed.put(keyOf(*items[i], elementPath(path, i)), items[i]);
+            }
+            return keyed;
+        };
+        const Keyed lk = toKeyed(ll);
+        const Keyed rk = toKeyed(rl);
+        const Keyed merged = keyed(toKeyed(bl), lk, rk, resolve, path);
+
+        std::vector<bool> emitted(merged.entries.size(), false);
+        std::vector<const Json*> output;
+        output.reserve(merged.entries.size());
+        const auto emit = [&](const Keyed& side) {
+            for (const auto& [key, value] : side.entries) {
+                const auto found = merged.index.find(key);
+                if (found != merged.index.end() && !emitted[found->second]) {
+                    emitted[found->second] = true;
+                    output.push_back(merged.entries[found->second].second);
+                }
+            }
+        };
+        emit(lk);
+        emit(rk);
+
+        if (sortByDate) {
+            for (std::size_t i = 0; i < output.size(); ++i) {
+                const auto date = output[i]->find("date");
+                if (date == output[i]->end() || !date->is_string()) {
+                    throw FormatError(elementPath(path, i) + ".date", "expected a text");
+                }
+            }
+            std::stable_sort(output.begin(), output.end(), [](const Json* x, const Json* y) {
+                return x->at("date").get_ref<const std::string&>() <
+                       y->at("date").get_ref<const std::string&>();
+            });
+        }
+        Json result = Json::array();
+        result.get_ref<Json::array_t&>().reserve(output.size());
+        for (const Json* entry : output) {
+            result.push_back(*entry);
+        }
+        return result;
+    }
+
+private:
+    static std::vector<std::string_view> texts(const Json& value, const std::string& path) {
+        std::vector<std::string_view> items;
+        if (value.is_null()) {
+            return items;
+        }
+        if (!value.is_array()) {
+            throw FormatError(path, "expected a list of texts");
+        }
+        items.reserve(value.size());
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (!value[i].is_string()) {
+                throw FormatError(elementPath(path, i), "expected a text");
+            }
+            items.emplace_back(value[i].get_ref<const std::string&>());
+        }
+        return items;
+    }
+
+    bool _noBase;
+};
+
+std::string textKey(const Json& entry, const std::string& path) {
+    const auto id = entry.find("id");
+    if (id == entry.end() || !id->is_string()) {
+        throw FormatError(path + ".id", "expected a text");
+    }
+    return id->get<std::string>();
+}
+
+std::string textForm(const Json& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+// A result is one per date and kind; results written before kinds existed are
+// Chartered assessments.
+std::string mockKey(const Json& entry, const std::string& /*path*/) {
+    const auto date = entry.find("date");
+    const auto kind = entry.find("kind");
+    const std::string dateText = date == entry.end() ? "null" : textForm(*date);
+    const std::string kindText =
+        (kind == entry.end() || kind->is_null()) ? "chartered" : textForm(*kind);
+    return dateText + "|" + kindText;
+}
+
+// The rating with more attempts saw more answers; a tie keeps this device's.
+const Json* moreAttempts(const Json& l, const Json& r, const std::string& path) {
+    const Index local(l);
+    const Index remote(r);
+    const Json& la = numberOrNull(local.get("a"), path + ".a");
+    const Json& ra = numberOrNull(remote.get("a"), path + ".a");
+    return compareNumbers(ra, la) > 0 ? &r : &l;
+}
+
+DateTime reviewTime(const Json& value, const std::string& path) {
+    if (!value.is_string()) {
+        throw FormatError(path, "expected a date-time text");
+    }
+    const auto parsed = DateTime::parse(value.get_ref<const std::string&>());
+    if (!parsed) {
+        throw FormatError(path, "expected a date-time text");
+    }
+    return *parsed;
+}
+
+// The card reviewed later carries the later schedule; a tie keeps this device's.
+const Json* laterReview(const Json& l, const Json& r, const std::string& path) {
+    const Json& ll = Index(l).get("last");
+    const Json& rl = Index(r).get("last");
+    if (ll.is_null()) {
+        return &r;
+    }
+    if (rl.is_null()) {
+        return &l;
+    }
+    return reviewTime(rl, path + ".last") > reviewTime(ll, path + ".last") ? &r : &l;
+}
+
+const Json* localEntry(const Json& l, const Json& /*r*/, const std::string& /*path*/) { return &l; }
+
+// Every badge earned on either side stays, with the earliest time it was earned.
+Json mergeBadges(const Json& l, const Json& r) {
+    const Index remote(r);
+    Json result = r;
+    std::vector<std::pair<std::string, const Json*>> replaced;
+    for (auto it = l.begin(); it != l.end(); ++it) {
+        const Json* rv = remote.find(it.key());
+        const std::string path = keyPath("badges", it.key());
+        if (!missing(rv)) {
+            if (!rv->is_string()) {
+                throw FormatError(path, "expected a text or null");
+            }
+            if (!it.value().is_string()) {
+                throw FormatError(path, "expected a text");
+            }
+            if (it.value().get_ref<const std::string&>() >= rv->get_ref<const std::string&>()) {
+                continue;
+            }
+        }
+        if (rv != nullptr) {
+            replaced.emplace_back(it.key(), &it.value());
+        } else {
+            appendNew(result, it.key(), it.value());
+        }
+    }
+    if (!replaced.empty()) {
+        std::unordered_map<std::string_view, const Json*> byKey(replaced.begin(), replaced.end());
+        for (auto it = result.begin(); it != result.end(); ++it) {
+            const auto found = byKey.find(it.key());
+            if (found != byKey.end()) {
+                it.value() = *found->second;
+            }
+        }
+    }
+    return result;
+}
+
+// The best score of each case study on either side.
+Json mergeBest(const Json& l, const Json& r) {
+    const Index local(l);
+    const Index remote(r);
+    Json result = Json::object();
+    const auto mergeKey = [&](const std::string& key) {
+        const std::string path = keyPath("cases", key);
+        appendNew(result, key,
+                  truncated(Merger::maxNum(local.get(key), remote.get(key), path)));
+    };
+    for (auto it = l.begin(); it != l.end(); ++it) {
+        mergeKey(it.key());
+    }
+    for (auto it = r.begin(); it != r.end(); ++it) {
+        if (!local.contains(it.key())) {
+            mergeKey(it.key());
+        }
+    }
+    return result;
+}
+
+bool objectsEqual(const Json& a, const Json& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    // Small objects are cheaper to search in place than to index.
+    constexpr std::size_t kIndexFrom = 16;
+    if (a.size() < kIndexFrom) {
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            const auto other = b.find(it.key());
+            if (other == b.end() || !jsonEquals(it.value(), *other)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    const Index index(b);
+    for (auto it = a.begin(); it != a.end(); ++it) {
+        const Json* other = index.find(it.key());
+        if (other == nullptr || !jsonEquals(it.value(), *other)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool jsonEquals(const Json& a, const Json& b) {
+    if (a.is_number() && b.is_number()) {
+        return compareNumbers(a, b) == 0;
+    }
+    if (a.type() != b.type()) {
+        return false;
+    }
+    switch (a.type()) {
+    case Json::value_t::object:
+        return objectsEqual(a, b);
+    case Json::value_t::array: {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!jsonEquals(a[i], b[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    case Json::value_t::string:
+        return a.get_ref<const std::string&>() == b.get_ref<const std::string&>();
+    case Json::value_t::boolean:
+        return a.get<bool>() == b.get<bool>();
+    case Json::value_t::null:
+    case Json::value_t::discarded:
+        return true;
+    case Json::value_t::binary:
+        return a.get_binary() == b.get_binary();
+    default:
+        return false;
+    }
+}
+
+Json mergeState(const std::optional<Json>& base, const Json& local, const Json& remote) {
+    if (!local.is_object()) {
+        throw FormatError("", "expected the local document to be an object");
+    }
+    if (!remote.is_object()) {
+        throw FormatError("", "expected the remote document to be an object");
+    }
+    // A device that was never set up takes the account's state whole, and an
+    // empty row made by a new device never resets one that was set up.
+    const bool localOnboarded = onboarded(local);
+    const bool remoteOnboarded = onboarded(remote);
+    if (!localOnboarded && remoteOnboarded) {
+        return remote;
+    }
+    if (localOnboarded && !remoteOnboarded) {
+        return local;
+    }
+
+    const bool noBase = !base.has_value();
+    const Json& b = noBase ? emptyObject() : objectOrEmpty(*base);
+    const Merger merger(noBase);
+    const Index baseKeys(b);
+    const Index localKeys(local);
+    const Index remoteKeys(remote);
+
+    Json result = Json::object();
+    for (auto it = local.begin(); it != local.end(); ++it) {
+        appendNew(result, it.key(),
+                  merger.pick(baseKeys.get(it.key()), it.value(), remoteKeys.get(it.key())));
+    }
+    for (auto it = remote.begin(); it != remote.end(); ++it) {
+        if (!localKeys.contains(it.key())) {
+            appendNew(result, it.key(),
+                      merger.pick(baseKeys.get(it.key()), nullValue(), it.value()));
+        }
+    }
+
+    const auto three = [&](std::string_view key) {
+        struct Three {
+            const Json& b;
+            const Json& l;
+            const Json& r;
+        };
+        return Three{baseKeys.get(key), localKeys.get(key), remoteKeys.get(key)};
+    };
+    const auto objects = [&](std::string_view key) {
+        const auto values = three(key);
+        struct Objects {
+            const Json& b;
+            const Json& l;
+            const Json& r;
+        };
+        return Objects{objectOrEmpty(values.b), objectOrEmpty(values.l), objectOrEmpty(values.r)};
+    };
+
+    result["v"] = Merger::maxNum(localKeys.get("v"), remoteKeys.get("v"), "v");
+    {
+        const auto p = objects("profile");
+        result["profile"] = merger.fields(p.b, p.l, p.r, {"tracks"}, "profile");
+    }
+    {
+        const auto xp = three("xp");
+        result["xp"] = merger.counter(xp.b, xp.l, xp.r, "xp");
+    }
+    {
+        const auto s = objects("streak");
+        result["streak"] = merger.streak(s.b, s.l, s.r);
+    }
+    {
+        const auto s = objects("skills");
+        result["skills"] = merger.keyedMap(s.b, s.l, s.r, moreAttempts, "skills");
+    }
+    {
+        const auto c = three("cards");
+        result["cards"] = merger.list(c.b, c.l, c.r, textKey, laterReview, "cards", false);
+    }
+    {
+        const auto lessons = three("lessons");
+        result["lessons"] = merger.set(lessons.b, lessons.l, lessons.r, "lessons");
+    }
+    {
+        const auto c = three("cpd");
+        result["cpd"] = merger.list(c.b, c.l, c.r, textKey, localEntry, "cpd", false);
+    }
+    {
+        const auto m = three("mocks");
+        result["mocks"] = merger.list(m.b, m.l, m.r, mockKey, localEntry, "mocks", true);
+    }
+    {
+        const auto badges = objects("badges");
+        result["badges"] = mergeBadges(badges.l, badges.r);
+    }
+    {
+        const auto cases = objects("cases");
+        result["cases"] = mergeBest(cases.l, cases.r);
+    }
+    {
+        const auto answered = three("answered");
+        result["answered"] = merger.counter(answered.b, answered.l, answered.r, "answered");
+    }
+    {
+        const auto unlogged = three("unlogged");
+        result["unlogged"] = merger.counter(unlogged.b, unlogged.l, unlogged.r, "unlogged");
+    }
+    return result;
+}
+
+} // namespace orvanta::merge

@@ -1,0 +1,205 @@
+#include "ui/components/text_field.h"
+
+#include "ui/components/paint.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace orvanta {
+
+namespace {
+
+constexpr int kTop = 8;             // room above the box for the floated label
+constexpr int kSupportingGap = 4;   // between the box and the supporting text
+constexpr int kSupportingLine = 16; // bodySmall line height
+constexpr qreal kLabelPad = 4.0;    // gap cut into the border around the floated label
+
+} // namespace
+
+OutlinedTextField::OutlinedTextField(const QString& label, QWidget* parent)
+    : QWidget(parent)
+    , _label(label)
+    , _edit(new QLineEdit(this))
+    , _float(new AnimatedValue(this, 0.0, theme::kShort3, theme::Easing::standard)) {
+    setAttribute(Qt::WA_Hover);
+    setFocusProxy(_edit);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCursor(Qt::IBeamCursor);
+    _edit->setFrame(false);
+    _edit->setAccessibleName(label);
+    _edit->installEventFilter(this);
+    installEventFilter(this);
+    connect(_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        _refloat(Animate::yes);
+        Q_EMIT textChanged(text);
+    });
+    connect(_edit, &QLineEdit::returnPressed, this, &OutlinedTextField::returnPressed);
+    connect(&Theme::instance(), &Theme::changed, this, &OutlinedTextField::_restyle);
+    _restyle();
+}
+
+QString OutlinedTextField::text() const {
+    return _edit->text();
+}
+
+void OutlinedTextField::setText(const QString& text) {
+    if (_edit->text() != text) {
+        _edit->setText(text);
+    }
+    _refloat(Animate::no);
+}
+
+void OutlinedTextField::setSupportingText(const QString& text) {
+    _supporting = text;
+    _edit->setAccessibleDescription(_error.isEmpty() ? text : _error);
+    updateGeometry();
+    update();
+}
+
+void OutlinedTextField::setErrorText(const QString& text) {
+    _error = text;
+    _edit->setAccessibleDescription(_error.isEmpty() ? _supporting : _error);
+    updateGeometry();
+    update();
+}
+
+int OutlinedTextField::_height() const {
+    const bool below = !_supporting.isEmpty() || !_error.isEmpty();
+    return kTop + theme::kTextFieldHeight + (below ? kSupportingGap + kSupportingLine : 0);
+}
+
+QSize OutlinedTextField::sizeHint() const {
+    return {280, _height()};
+}
+
+QSize OutlinedTextField::minimumSizeHint() const {
+    return {120, _height()};
+}
+
+QRectF OutlinedTextField::_box() const {
+    // Inset like every control, so its edges line up with cards and buttons.
+    return QRectF(theme::kFocusMargin + 0.5, kTop + 0.5, width() - 2 * theme::kFocusMargin - 1.0,
+                  theme::kTextFieldHeight - 1.0);
+}
+
+void OutlinedTextField::resizeEvent(QResizeEvent*) {
+    const QRectF box = _box();
+    const int lineHeight = Theme::instance().lineHeight(TypeStyle::bodyLarge);
+    _edit->setGeometry(qRound(box.left()) + theme::kSpace16,
+                       qRound(box.center().y() - lineHeight / 2.0),
+                       qRound(box.width()) - 2 * theme::kSpace16, lineHeight);
+}
+
+void OutlinedTextField::mousePressEvent(QMouseEvent*) {
+    _edit->setFocus(Qt::MouseFocusReason);
+}
+
+bool OutlinedTextField::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        if (watched == _edit) {
+            _refloat(Animate::yes);
+            update();
+        }
+        break;
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
+        if (watched == this) {
+            _hovered = event->type() == QEvent::HoverEnter;
+            update();
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void OutlinedTextField::_refloat(Animate animate) {
+    const bool floated = _edit->hasFocus() || !_edit->text().isEmpty();
+    _float->setTarget(floated ? 1.0 : 0.0, animate);
+}
+
+void OutlinedTextField::_restyle() {
+    const ColorRoles& c = Theme::instance().colors();
+    _edit->setFont(Theme::instance().font(TypeStyle::bodyLarge));
+    QPalette palette = _edit->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Text, c.onSurface);
+    palette.setColor(QPalette::Highlight, c.primaryContainer);
+    palette.setColor(QPalette::HighlightedText, c.onPrimaryContainer);
+    palette.setColor(QPalette::PlaceholderText, c.onSurfaceVariant);
+    _edit->setPalette(palette);
+    update();
+}
+
+void OutlinedTextField::paintEvent(QPaintEvent*) {
+    const ColorRoles& c = Theme::instance().colors();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = _box();
+    const bool focused = _edit->hasFocus();
+    const bool error = !_error.isEmpty();
+    const bool enabled = isEnabled();
+    const qreal progress = _float->value();
+
+    QColor border = _hovered ? c.onSurface : c.outline;
+    QColor labelColor = c.onSurfaceVariant;
+    if (focused) {
+        border = labelColor = c.primary;
+    }
+    if (error) {
+        border = labelColor = c.error;
+    }
+    if (!enabled) {
+        border = theme::withAlpha(c.onSurface, theme::kDisabledContainerOpacity);
+        labelColor = theme::withAlpha(c.onSurface, theme::kDisabledContentOpacity);
+    }
+
+    // The label shrinks from bodyLarge to bodySmall and rises into the border.
+    QFont labelFont = Theme::instance().font(TypeStyle::bodyLarge);
+    const qreal restSize = labelFont.pixelSize();
+    const qreal floatSize = theme::typeSpec(TypeStyle::bodySmall).pixelSize;
+    labelFont.setPixelSize(qRound(restSize + (floatSize - restSize) * progress));
+    const qreal labelWidth = QFontMetricsF(labelFont).horizontalAdvance(_label);
+    const qreal labelY = box.center().y() + (box.top() - box.center().y()) * progress;
+    const QRectF labelRect(box.left() + theme::kSpace16 - progress * 4.0, labelY - 10,
+                           labelWidth + 1, 20);
+
+    painter.save();
+    if (progress > 0.0 && !_label.isEmpty()) {
+        QPainterPath clip;
+        clip.addRect(rect());
+        QPainterPath gap;
+        gap.addRect(labelRect.adjusted(-kLabelPad * progress, 0, kLabelPad * progress, 0));
+        painter.setClipPath(clip.subtracted(gap));
+    }
+    painter.setBrush(Qt::NoBrush);
+    const qreal width = focused || error ? 2.0 : 1.0;
+    painter.setPen(QPen(border, width));
+    const qreal inset = (width - 1.0) / 2.0;
+    painter.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), theme::kRadiusExtraSmall,
+                            theme::kRadiusExtraSmall);
+    painter.restore();
+
+    painter.setFont(labelFont);
+    painter.setPen(labelColor);
+    painter.drawText(labelRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, _label);
+
+    const QString below = error ? _error : _supporting;
+    if (!below.isEmpty()) {
+        painter.setFont(Theme::instance().font(TypeStyle::bodySmall));
+        painter.setPen(error ? c.error : c.onSurfaceVariant);
+        const QRectF area(box.left() + theme::kSpace16, box.bottom() + kSupportingGap,
+                          box.width() - 2 * theme::kSpace16, kSupportingLine);
+        painter.drawText(
+            area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            QFontMetricsF(painter.font()).elidedText(below, Qt::ElideRight, area.width()));
+    }
+}
+
+} // namespace orvanta

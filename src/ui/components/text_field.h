@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ui/theme/animated_value.h"
+
+#include <QWidget>
+
+class QLineEdit;
+
+namespace orvanta {
+
+// An outlined one-line text field with a label that rests inside the box and
+// floats into the border once the field has focus or text, and supporting or
+// error text below. The inner QLineEdit takes the focus and carries the
+// label as its accessible name.
+class OutlinedTextField : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit OutlinedTextField(const QString& label, QWidget* parent = nullptr);
+
+    QString text() const;
+    void setText(const QString& text);
+    QString label() const { return _label; }
+    void setSupportingText(const QString& text);
+    // Shows the field in the error colour with this text below; empty clears it.
+    void setErrorText(const QString& text);
+    QString errorText() const { return _error; }
+    QLineEdit* lineEdit() const { return _edit; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    void textChanged(const QString& text);
+    void returnPressed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QRectF _box() const;
+    void _restyle();
+    void _refloat(Animate animate);
+    int _height() const;
+
+    QString _label;
+    QString _supporting;
+    QString _error;
+    QLineEdit* _edit;
+    AnimatedValue* _float;
+    bool _hovered = false;
+};
+
+} // namespace orvanta
