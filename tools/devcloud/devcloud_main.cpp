@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
             options.accessTokenLifetime = std::chrono::seconds(std::atoi(value.c_str()));
         } else {
             std::fprintf(stderr,
-                         "usage: local_cloud [--port N] [--files FOLDER] [--token-seconds N]\n");
+                         "usage: devcloud [--port N] [--files FOLDER] [--token-seconds N]\n");
             return 2;
         }
     }
