@@ -1,17 +1,29 @@
 #pragma once
 
+#include "app/state/answer_outcome.h"
 #include "app/state/clock.h"
 #include "core/data/user_state.h"
+#include "core/domain/assessment.h"
+#include "core/domain/cpd.h"
+#include "core/domain/eligibility.h"
+#include "core/domain/fsrs.h"
+#include "core/domain/game.h"
+#include "core/domain/mastery.h"
 
 #include <QFuture>
 #include <QObject>
 
 #include <QCoroTask>
 
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace orvanta {
 
@@ -71,6 +83,84 @@ public:
     // by a random number from 0 to 9998.
     std::string newId() const;
 
+    // Study and assessment (app_controller_study.cpp). Times are measured by the
+    // pages with a monotonic clock.
+
+    // Records one practice answer: card, rating, XP and the study day. `choice`
+    // is an index into the question's own options, whatever order they were
+    // shown in. Questions outside the content's index (case studies) get no card.
+    AnswerOutcome answer(const Question& question, std::int64_t choice,
+                         std::chrono::microseconds took);
+    // Up to three of the skill's questions, easiest first.
+    std::vector<Question> lessonCheck(std::string_view skillId) const;
+    Reward completeLesson(const std::string& skillId, std::chrono::microseconds took);
+    // `score` is the number of the case's questions answered correctly this run.
+    Reward completeCase(const std::string& caseId, std::int64_t score);
+    // Every question of the skill, shuffled; empty for an unknown skill.
+    std::vector<Question> practiceSkill(std::string_view skillId) const;
+    // Up to ten of the realm's questions, shuffled. Throws std::out_of_range for
+    // an unknown realm.
+    std::vector<Question> practiceRealm(std::string_view realmId) const;
+    // Questions whose cards are due, most overdue first.
+    std::vector<Question> dueQuestions() const;
+    std::int64_t dueCount() const;
+    // Up to twelve questions: the most overdue, topped up with fresh ones.
+    std::vector<Question> buildReviewSession() const;
+    MockExam newMock(const std::vector<std::string>& realmIds) const;
+    MockExam newModuleMock(std::string_view realmId) const;
+    // Scores and records a finished assessment or module exam; `answers` maps
+    // question ids to chosen option indexes.
+    Reward recordMock(const MockExam& exam, const OrderedMap<std::int64_t>& answers,
+                      std::int64_t seconds, const std::vector<std::string>& realmIds,
+                      MockKind kind);
+
+    double realmReadiness(std::string_view realmId) const;
+    double overallReadiness() const;
+    // Module exam results of the realm, oldest first.
+    std::vector<MockResult> moduleResults(std::string_view realmId) const;
+    // The highest-scoring module result, the earliest of equal scores.
+    std::optional<MockResult> bestModuleResult(std::string_view realmId) const;
+    std::optional<std::int64_t> caseBest(std::string_view caseId) const;
+    // The stored rating, or a fresh one (not stored) for a skill never answered.
+    SkillRating rating(std::string_view skillId) const;
+    Tier tierOf(std::string_view skillId) const;
+    std::optional<MockResult> lastMock() const;
+
+    // Progress, quest and CPD (app_controller_progress.cpp).
+
+    Rank rank() const;
+    // None at the top rank.
+    std::optional<Rank> nextRank() const;
+    double rankProgressValue() const;
+    std::int64_t streak() const;
+    void setStreakMode(StreakMode mode, std::int64_t weeklyTarget);
+
+    // Appends the entry and rewards it: 35 XP with evidence, 25 without.
+    Reward addCpdEntry(CpdEntry entry);
+    // Replaces the first entry with the same id; earns no XP and records no study
+    // day, but badges the edit now earns are recorded.
+    void updateCpdEntry(const CpdEntry& entry);
+    // Removes every entry with the id; XP and badges stay.
+    void deleteCpdEntry(std::string_view id);
+    CpdYearSummary cpdSummary() const;
+    CpdYearSummary cpdSummary(const CpdYear& year) const;
+    CpdYear currentCpdYear() const;
+    // The current year and the two before it.
+    std::vector<CpdYear> loggableYears() const;
+    std::int64_t cpdYearsComplete() const;
+    // Whole days until the current year's submission deadline.
+    std::int64_t daysToDeadline() const;
+    // The year's CPD record as plain text.
+    std::string exportCpd(const CpdYear& year) const;
+
+    Eligibility eligibility() const;
+    std::vector<Chapter> chapters() const;
+    // Index into `chapters()`.
+    std::size_t activeChapter() const;
+
+    // The counts that badges and missions test (app_controller_rewards.cpp).
+    Stats stats() const;
+
 Q_SIGNALS:
     // The state changed; everything that shows it should read it again.
     void changed();
@@ -79,6 +169,11 @@ protected:
     UserState& mutableState() { return _state; }
     void replaceState(UserState state) { _state = std::move(state); }
     void _commit();
+    // Records today as a study day; true when it was new. Saves nothing.
+    bool _activity();
+    // Adds the reward's XP, names a promotion and awards the badges whose tests
+    // now hold; returns the completed reward. Saves nothing.
+    Reward _settle(Reward reward);
 
 private:
     std::shared_ptr<const ContentPack> _content;
@@ -87,6 +182,7 @@ private:
     Clock _clock;
     UserState _state;
     SyncHook* _sync = nullptr;
+    Fsrs _fsrs;
 };
 
 } // namespace orvanta
