@@ -402,7 +402,14 @@ void LocalCloud::route() {
 void LocalCloud::handleRest(const httplib::Request& request, httplib::Response& response) {
     const auto user = authorisedUser(request);
     if (!user) {
-        answer(response, 401, Json{{"code", "PGRST301"}, {"message", "JWT expired"}});
+        const std::string header = request.get_header_value("Authorization");
+        bool known = false;
+        if (startsWith(header, "Bearer ")) {
+            const std::lock_guard lock(_mutex);
+            known = _accessTokens.contains(header.substr(7));
+        }
+        answer(response, 401,
+               Json{{"code", "PGRST301"}, {"message", known ? "JWT expired" : "Invalid JWT"}});
         return;
     }
 
