@@ -2,7 +2,9 @@
 // the real engine and the loopback cloud in random orders, sometimes at the same
 // time. Whatever the order, they must end with one document that keeps every
 // gain and every entry the merge rules keep, and syncing again must change
-// nothing.
+// nothing. The seed fixes the edits and the syncs the test asks for; syncs the
+// engine's own timers start fall where timing puts them, which is part of what
+// is tested.
 #include "app/data/state_store.h"
 #include "app/platform/session_protector.h"
 #include "app/sync/cloud_sync.h"
