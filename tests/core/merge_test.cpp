@@ -90,6 +90,27 @@ TEST(Merge, BlankRowNeverResetsASetUpDevice) {
     EXPECT_EQ(mergeState(remote, local, remote).dump(), local.dump());
 }
 
+// A device with nothing new must get back exactly the row, order included, or
+// two devices holding the same entries in different orders would rewrite the
+// row in turn forever.
+TEST(Merge, KeyedListsFollowTheRowsOrderThenAddThisDevicesOwnEntries) {
+    const Json x = {{"id", "x"}, {"s", 1}};
+    const Json y = {{"id", "y"}, {"s", 2}};
+    const Json z = {{"id", "z"}, {"s", 3}};
+    const Json mine = {{"profile", {{"onboarded", true}}}, {"cards", {x, y}}};
+    const Json row = {{"profile", {{"onboarded", true}}}, {"cards", {y, x}}};
+    EXPECT_EQ(mergeState(mine, mine, row)["cards"], (Json{y, x}));
+
+    Json added = mine;
+    added["cards"].push_back(z);
+    EXPECT_EQ(mergeState(mine, added, row)["cards"], (Json{y, x, z}));
+    added["cpd"] = Json{{{"id", "c2"}}, {{"id", "c1"}}};
+    Json rowWithCpd = row;
+    rowWithCpd["cpd"] = Json{{{"id", "c1"}}, {{"id", "c3"}}};
+    EXPECT_EQ(mergeState(std::nullopt, added, rowWithCpd)["cpd"],
+              (Json{{{"id", "c1"}}, {{"id", "c3"}}, {{"id", "c2"}}}));
+}
+
 TEST(Merge, LeavesItsInputsAloneAndSharesNothingWithThem) {
     const Json base = test::readTestJson("state/full.json");
     Json local = base;

@@ -410,8 +410,11 @@ public:
     using KeyOf = std::function<std::string(const Json& entry, const std::string& path)>;
 
     // Lists of objects identified by a key: merged as keyed collections, then
-    // laid out in this device's order followed by entries only the other side
-    // has, in its order.
+    // laid out in the cloud row's order followed by entries only this device
+    // has, in its order. The row's order leads so that a device with nothing
+    // new gets back exactly the row: were this device's order to lead, two
+    // devices holding the same entries in different orders would each rewrite
+    // the row in their own order on every sync and never agree.
     Json list(const Json& b, const Json& l, const Json& r, const KeyOf& keyOf,
               const Resolve& resolve, const std::string& path, bool sortByDate) const {
         const auto bl = objectList(b, path);
@@ -441,8 +444,8 @@ public:
                 }
             }
         };
-        emit(lk);
         emit(rk);
+        emit(lk);
 
         if (sortByDate) {
             for (std::size_t i = 0; i < output.size(); ++i) {

@@ -46,15 +46,33 @@ bool startsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// PostgREST filters: column=eq.value, one per column.
-std::map<std::string, std::string> equalityFilters(const httplib::Request& request) {
-    std::map<std::string, std::string> filters;
-    for (const auto& [name, value] : request.params) {
-        if (name != "select" && startsWith(value, "eq.")) {
-            filters[name] = value.substr(3);
+// The table's columns, in their order.
+const std::vector<std::string> kColumns{"user_id", "data", "rev"};
+
+bool isColumn(const std::string& name) {
+    return std::find(kColumns.begin(), kColumns.end(), name) != kColumns.end();
+}
+
+// The row checks of the table: a JSON object and a revision of at least 1.
+std::optional<Json> rowViolation(const Json& body) {
+    if (body.contains("data") && !body["data"].is_object()) {
+        return Json{{"code", "23514"},
+                    {"message", "new row for relation \"user_state\" violates check constraint "
+                                "\"user_state_data_check\""}};
+    }
+    if (body.contains("rev") && (!body["rev"].is_number_integer() || body["rev"].get<std::int64_t>() < 1)) {
+        return Json{{"code", "23514"},
+                    {"message", "new row for relation \"user_state\" violates check constraint "
+                                "\"user_state_rev_check\""}};
+    }
+    for (const auto& [column, value] : body.items()) {
+        if (!isColumn(column)) {
+            return Json{{"code", "PGRST204"},
+                        {"message", "Could not find the '" + column +
+                                        "' column of 'user_state' in the schema cache"}};
         }
     }
-    return filters;
+    return std::nullopt;
 }
 
 } // namespace
@@ -73,6 +91,9 @@ LocalCloud::LocalCloud() : LocalCloud(Options{}) {}
 
 LocalCloud::LocalCloud(Options options)
     : _options(std::move(options)), _server(std::make_unique<httplib::Server>()) {
+    // Answers go out in more than one write; without this each exchange waits
+    // for the client's delayed acknowledgement.
+    _server->set_tcp_nodelay(true);
     route();
     if (_options.port == 0) {
         _port = _server->bind_to_any_port("127.0.0.1");
@@ -381,23 +402,71 @@ void LocalCloud::route() {
 void LocalCloud::handleRest(const httplib::Request& request, httplib::Response& response) {
     const auto user = authorisedUser(request);
     if (!user) {
-        answer(response, 401, Json{{"code", "PGRST301"}, {"message", "JWT expired"}});
+        const std::string header = request.get_header_value("Authorization");
+        bool known = false;
+        if (startsWith(header, "Bearer ")) {
+            const std::lock_guard lock(_mutex);
+            known = _accessTokens.contains(header.substr(7));
+        }
+        answer(response, 401,
+               Json{{"code", "PGRST301"}, {"message", known ? "JWT expired" : "Invalid JWT"}});
         return;
+    }
+
+    // The query: `select` names the columns of the answer; every other
+    // parameter is a filter, of which only `column=eq.value` is understood.
+    // Anything else is refused as PostgREST refuses it, never ignored, so a
+    // request that would misbehave against the real service fails here too.
+    std::vector<std::string> selected;
+    std::map<std::string, std::string> filters;
+    for (const auto& [name, value] : request.params) {
+        if (name == "select") {
+            if (value == "*" || value.empty()) {
+                selected.assign(kColumns.begin(), kColumns.end());
+                continue;
+            }
+            std::stringstream columns(value);
+            std::string column;
+            while (std::getline(columns, column, ',')) {
+                if (!isColumn(column)) {
+                    answer(response, 400,
+                           Json{{"code", "42703"},
+                                {"message", "column user_state." + column + " does not exist"}});
+                    return;
+                }
+                selected.push_back(column);
+            }
+            continue;
+        }
+        if (!isColumn(name)) {
+            answer(response, 400,
+                   Json{{"code", "42703"}, {"message", "column user_state." + name + " does not exist"}});
+            return;
+        }
+        if (!startsWith(value, "eq.")) {
+            answer(response, 400,
+                   Json{{"code", "PGRST100"},
+                        {"message", "\"failed to parse filter (" + value + ")\""}});
+            return;
+        }
+        filters[name] = value.substr(3);
+    }
+    if (selected.empty()) {
+        selected.assign(kColumns.begin(), kColumns.end());
     }
     const std::string prefer = request.get_header_value("Prefer");
     const bool representation = prefer.find("return=representation") != std::string::npos;
-    const auto filters = equalityFilters(request);
-    const auto rowJson = [](const std::string& id, const Row& row, const std::string& select) {
-        Json full{{"user_id", id}, {"data", row.data}, {"rev", row.rev}};
-        if (select.empty() || select == "*") {
-            return full;
-        }
+
+    const auto rowJson = [](const std::string& id, const Row& row,
+                            const std::vector<std::string>& columns) {
         Json chosen = Json::object();
-        std::stringstream columns(select);
-        std::string column;
-        while (std::getline(columns, column, ',')) {
-            if (full.contains(column)) {
-                chosen[column] = full[column];
+        for (const std::string& column : columns) {
+            if (column == "user_id") {
+                chosen[column] = id;
+            } else if (column == "data") {
+                chosen[column] = row.data;
+            } else {
+                chosen[column] = row.rev;
             }
         }
         return chosen;
@@ -414,7 +483,7 @@ void LocalCloud::handleRest(const httplib::Request& request, httplib::Response& 
             if (column == "rev" && value != std::to_string(row.rev)) {
                 return false;
             }
-            if (column != "user_id" && column != "rev") {
+            if (column == "data" && value != row.data.dump()) {
                 return false;
             }
         }
@@ -426,7 +495,7 @@ void LocalCloud::handleRest(const httplib::Request& request, httplib::Response& 
         Json rows = Json::array();
         for (const auto& [id, row] : _rows) {
             if (matches(id, row)) {
-                rows.push_back(rowJson(id, row, request.get_param_value("select")));
+                rows.push_back(rowJson(id, row, selected));
             }
         }
         answer(response, 200, rows);
@@ -438,14 +507,22 @@ void LocalCloud::handleRest(const httplib::Request& request, httplib::Response& 
         answer(response, 400, Json{{"code", "PGRST102"}, {"message", "Empty or invalid json"}});
         return;
     }
+    if (const auto violation = rowViolation(body)) {
+        answer(response, 400, *violation);
+        return;
+    }
     if (request.method == "POST") {
-        if (!body.contains("user_id") || !body["user_id"].is_string() || !body.contains("data") ||
-            !body["data"].is_object() || !body.contains("rev") || !body["rev"].is_number_integer()) {
-            answer(response, 400, Json{{"code", "23502"}, {"message", "invalid row"}});
-            return;
+        for (const char* column : {"user_id", "data", "rev"}) {
+            if (!body.contains(column) || body[column].is_null()) {
+                answer(response, 400,
+                       Json{{"code", "23502"},
+                            {"message", std::string("null value in column \"") + column +
+                                            "\" of relation \"user_state\" violates not-null constraint"}});
+                return;
+            }
         }
-        const std::string id = body["user_id"];
-        if (id != *user) {
+        const Json& id = body["user_id"];
+        if (!id.is_string() || id.get<std::string>() != *user) {
             answer(response, 403,
                    Json{{"code", "42501"},
                         {"message", "new row violates row-level security policy for table \"user_state\""}});
@@ -461,14 +538,21 @@ void LocalCloud::handleRest(const httplib::Request& request, httplib::Response& 
         row.data = body["data"];
         row.rev = body["rev"].get<std::int64_t>();
         if (representation) {
-            answer(response, 201, Json::array({rowJson(id, row, "*")}));
+            answer(response, 201, Json::array({rowJson(id, row, selected)}));
         } else {
             response.status = 201;
         }
         return;
     }
 
-    // PATCH: every visible row that passes the filters takes the given columns.
+    // PATCH: every visible row that passes the filters takes the given columns;
+    // moving a row to another account breaks the row-level security check.
+    if (body.contains("user_id") && body["user_id"] != Json(*user)) {
+        answer(response, 403,
+               Json{{"code", "42501"},
+                    {"message", "new row violates row-level security policy for table \"user_state\""}});
+        return;
+    }
     Json changed = Json::array();
     for (auto& [id, row] : _rows) {
         if (!matches(id, row)) {
@@ -477,10 +561,10 @@ void LocalCloud::handleRest(const httplib::Request& request, httplib::Response& 
         if (body.contains("data")) {
             row.data = body["data"];
         }
-        if (body.contains("rev") && body["rev"].is_number_integer()) {
+        if (body.contains("rev")) {
             row.rev = body["rev"].get<std::int64_t>();
         }
-        changed.push_back(rowJson(id, row, "*"));
+        changed.push_back(rowJson(id, row, selected));
     }
     if (representation) {
         answer(response, 200, changed);

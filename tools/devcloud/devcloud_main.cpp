@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
             options.accessTokenLifetime = std::chrono::seconds(std::atoi(value.c_str()));
         } else {
             std::fprintf(stderr,
-                         "usage: local_cloud [--port N] [--files FOLDER] [--token-seconds N]\n");
+                         "usage: devcloud [--port N] [--files FOLDER] [--token-seconds N]\n");
             return 2;
         }
     }
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot serve %s\n", files.c_str());
         return 1;
     }
-    std::printf("Local cloud on %s\n", cloud.baseUrl().c_str());
+    std::printf("devcloud on %s\n", cloud.baseUrl().c_str());
     std::printf("Build with -DORVANTA_CLOUD_URL=%s -DORVANTA_CLOUD_KEY=%s\n", cloud.baseUrl().c_str(),
                 cloud.apiKey().c_str());
     std::printf("Press Ctrl+C to stop.\n");
