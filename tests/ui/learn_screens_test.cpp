@@ -17,6 +17,7 @@
 #include "ui/components/switch.h"
 #include "ui/components/top_bar.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -75,8 +76,8 @@ protected:
 // The grid's own width decides: more than 700 px gives two columns of equal
 // cards with a 12 px gap between them, otherwise one.
 TEST_F(LearnPages, RealmCardsTakeTwoColumnsOnlyAboveSevenHundredPixels) {
-    for (const auto& [width, columns] : {std::pair{700, 1}, std::pair{701, 2}, std::pair{1000, 2},
-                                         std::pair{420, 1}}) {
+    for (const auto& [width, columns] :
+         {std::pair{700, 1}, std::pair{701, 2}, std::pair{1000, 2}, std::pair{420, 1}}) {
         SCOPED_TRACE(width);
         CardGrid grid;
         std::vector<QWidget*> cards;
@@ -157,14 +158,13 @@ TEST_F(LearnPages, RealmWithoutModuleOffersPractiseThisArea) {
 
 TEST_F(LearnPages, ModulePanelShowsTheModuleAndItsBestExam) {
     UserState stored;
-    stored.mocks.push_back(MockResult{.date = test::at(2026, 2, 1, 10),
-                                      .realms = {"l4"},
-                                      .seconds = 600,
-                                      .kind = MockKind::module,
-                                      .sections = {SectionResult{.title = "Track l4",
-                                                                 .correct = 3,
-                                                                 .total = 4,
-                                                                 .passMark = 0.6}}});
+    stored.mocks.push_back(
+        MockResult{.date = test::at(2026, 2, 1, 10),
+                   .realms = {"l4"},
+                   .seconds = 600,
+                   .kind = MockKind::module,
+                   .sections = {SectionResult{
+                       .title = "Track l4", .correct = 3, .total = 4, .passMark = 0.6}}});
     StudyRig withBest(studyContent(), stored);
     withBest.stack().show();
     LearnScreen(withBest.context()).openRealm("l4");
@@ -336,6 +336,33 @@ TEST_F(LearnPages, PractiseThisSkillOpensEveryQuestionOfTheSkillOverTheLesson) {
     EXPECT_EQ(quiz->questions().size(), 4u);
     quiz->topBar()->backButton()->click();
     EXPECT_EQ(rig.top<LessonScreen>(), lesson);
+}
+
+// With the full shipped content under it, an answer's feedback is on screen
+// well within a frame: pages under the quiz only note that they are stale.
+TEST(LearnPagesShipped, AnswerFeedbackStaysFastWithThePagesUnderneath) {
+    test::ThemePins pins;
+    StudyRig rig(test::shippedContent());
+    rig.stack().show();
+    auto* learn = new LearnScreen(rig.context());
+    rig.stack().push(learn);
+    learn->openRealm(rig.controller().content().realms().front().id);
+    RealmScreen* realm = rig.top<RealmScreen>();
+    const std::vector<SkillTile*> tiles = realm->skillTiles();
+    realm->openPractice();
+    auto* quiz = rig.top<QuizScreen>();
+    ASSERT_FALSE(quiz->questions().empty());
+
+    QElapsedTimer timer;
+    timer.start();
+    quiz->optionButtons().front()->click();
+    QApplication::processEvents();
+    EXPECT_LT(timer.elapsed(), 50);
+    EXPECT_TRUE(quiz->picked());
+
+    quiz->topBar()->backButton()->click();
+    EXPECT_EQ(rig.top<RealmScreen>(), realm);
+    EXPECT_EQ(realm->skillTiles(), tiles); // refreshed in place, not rebuilt
 }
 
 } // namespace

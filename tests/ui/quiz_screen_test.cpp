@@ -47,8 +47,8 @@ protected:
 
     QuizScreen* open(std::vector<Question> questions,
                      std::optional<CaseStudy> caseStudy = std::nullopt) {
-        auto* quiz = new QuizScreen(rig.context(), QStringLiteral("Practice"),
-                                    std::move(questions), std::move(caseStudy));
+        auto* quiz = new QuizScreen(rig.context(), QStringLiteral("Practice"), std::move(questions),
+                                    std::move(caseStudy));
         rig.stack().push(quiz);
         return quiz;
     }
@@ -167,8 +167,9 @@ TEST_F(Quiz, CaseOfFourWithThreeRightCompletesTheCaseWithThree) {
     EXPECT_EQ(quiz->questionHeading(), QStringLiteral("Question 1 of 4 · Public relations"));
     for (int i = 0; i < 4; ++i) {
         EXPECT_FALSE(rig.controller().caseBest("launch"));
-        QTest::mouseClick(button(*quiz, i == 1 ? QStringLiteral("Wrong C") : QStringLiteral("Right")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            button(*quiz, i == 1 ? QStringLiteral("Wrong C") : QStringLiteral("Right")),
+            Qt::LeftButton);
         quiz->nextButton()->click();
     }
     ASSERT_TRUE(quiz->isFinished());
@@ -182,7 +183,8 @@ TEST_F(Quiz, CaseOfFourWithThreeRightCompletesTheCaseWithThree) {
     // Three right and one wrong answer, then the case's first-time 20 XP.
     const std::int64_t xp = rig.rewards()[0].reward.xp;
     EXPECT_GE(xp, 3 * 5 + 1 + 20);
-    EXPECT_EQ(quiz->summaryXpText(), QStringLiteral("+") + QString::number(xp) + QStringLiteral(" XP"));
+    EXPECT_EQ(quiz->summaryXpText(),
+              QStringLiteral("+") + QString::number(xp) + QStringLiteral(" XP"));
     EXPECT_EQ(rig.harness.state().xp, xp);
 }
 

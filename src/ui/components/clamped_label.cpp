@@ -80,8 +80,7 @@ void ClampedLabel::paintEvent(QPaintEvent*) {
     const int lineHeight = Theme::instance().lineHeight(_style);
     int y = 0;
     for (const QString& line : _lines(width())) {
-        painter.drawText(QRect(0, y, width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         line);
+        painter.drawText(QRect(0, y, width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
         y += lineHeight;
     }
 }

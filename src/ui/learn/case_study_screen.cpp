@@ -47,10 +47,9 @@ CaseStudyScreen::CaseStudyScreen(LearnContext context, std::string caseId, QWidg
     layout->addWidget(_topBar);
     layout->addWidget(_body, 1);
 
-    auto* overline =
-        new Label(learn::text(realm.name).toUpper() + QStringLiteral(" · ") +
-                      learn::number(study.minutes) + QStringLiteral(" MIN"),
-                  TypeStyle::labelLarge);
+    auto* overline = new Label(learn::text(realm.name).toUpper() + QStringLiteral(" · ") +
+                                   learn::number(study.minutes) + QStringLiteral(" MIN"),
+                               TypeStyle::labelLarge);
     overline->setObjectName(QStringLiteral("caseOverline"));
     overline->setFixedColor(theme::realmColor(realm.color));
     _body->addWidget(overline);
@@ -58,8 +57,8 @@ CaseStudyScreen::CaseStudyScreen(LearnContext context, std::string caseId, QWidg
     title->setObjectName(QStringLiteral("caseTitle"));
     title->setWordWrap(true);
     _body->addWidget(title);
-    auto* company = new Label(learn::text(study.company), TypeStyle::titleSmall,
-                              &ColorRoles::onSurfaceVariant);
+    auto* company =
+        new Label(learn::text(study.company), TypeStyle::titleSmall, &ColorRoles::onSurfaceVariant);
     company->setObjectName(QStringLiteral("caseCompany"));
     _body->addWidget(company);
     _body->addSpacing(theme::kSpace8);

@@ -61,9 +61,8 @@ Stopwatch monotonicStopwatch() {
 
 void followChanges(QWidget* page, AppController& controller, std::function<void()> refresh) {
     auto* follower = new ChangeFollower(page, std::move(refresh));
-    QObject::connect(&controller, &AppController::changed, follower, [follower] {
-        follower->changed();
-    });
+    QObject::connect(&controller, &AppController::changed, follower,
+                     [follower] { follower->changed(); });
     follower->refreshNow();
 }
 

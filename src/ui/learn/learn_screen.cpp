@@ -43,6 +43,7 @@ RealmCard::RealmCard(const Realm& realm, AppController& controller, QWidget* par
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     const QColor color = theme::realmColor(realm.color);
     _ring->setColor(color);
+    _ring->setFixedSize(_ring->sizeHint());
     auto* icon = new IconView(theme::iconFor(learn::text(realm.icon)), 26);
     icon->setFixedColor(color);
     _ring->setChild(icon);
@@ -125,6 +126,9 @@ void CardGrid::_place(int columns) {
     for (int column = 0; column < 2; ++column) {
         _grid->setColumnStretch(column, column < columns ? 1 : 0);
     }
+    // The grid's height for its width changed with the columns: the page
+    // around it must lay out again.
+    updateGeometry();
 }
 
 LearnScreen::LearnScreen(LearnContext context, QWidget* parent)

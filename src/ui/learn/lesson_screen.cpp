@@ -58,8 +58,8 @@ LessonScreen::LessonScreen(LearnContext context, std::string skillId, QWidget* p
     , _openedAt(_context.stopwatch())
     , _topBar(nullptr)
     , _body(new PageBody(760))
-    , _completeButton(new Button(Button::Kind::filled,
-                                 QStringLiteral("Complete lesson and check yourself")))
+    , _completeButton(
+          new Button(Button::Kind::filled, QStringLiteral("Complete lesson and check yourself")))
     , _practise(new Button(Button::Kind::outlined, QStringLiteral("Practise this skill"))) {
     setObjectName(QStringLiteral("lessonScreen"));
     const Skill& skill = findSkill(_context.controller, _skillId);
@@ -99,7 +99,8 @@ LessonScreen::LessonScreen(LearnContext context, std::string skillId, QWidget* p
     for (const std::string& point : lesson.keyPoints) {
         auto* tick = new IconView(theme::icon("check_circle"), 20);
         tick->setFixedColor(color);
-        keyPoints->contentLayout()->addLayout(iconRow(tick, paragraph(point, TypeStyle::bodyMedium)));
+        keyPoints->contentLayout()->addLayout(
+            iconRow(tick, paragraph(point, TypeStyle::bodyMedium)));
     }
     _body->addWidget(keyPoints);
 

@@ -15,6 +15,7 @@
 #include "ui/learn/learn_text.h"
 #include "ui/theme/icons.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -55,45 +56,52 @@ Label* wrapped(const QString& text, TypeStyle style,
 
 OptionButton::OptionButton(const QString& text, QWidget* parent)
     : QAbstractButton(parent)
-    , _label(new Label(text, TypeStyle::bodyLarge))
-    , _icon(new IconView(Icon(), theme::kIconSize))
     , _state(new StateLayer(this)) {
     setObjectName(QStringLiteral("optionButton"));
     setText(text);
     setAccessibleName(text);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    _label->setWordWrap(true);
-    _label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    _icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    _icon->hide();
-    auto* row = new QHBoxLayout(this);
-    const int pad = theme::kFocusMargin + theme::kSpace16;
-    row->setContentsMargins(pad, pad - 2, pad, pad - 2);
-    row->setSpacing(theme::kSpace12);
-    row->addWidget(_label, 1);
-    row->addWidget(_icon, 0, Qt::AlignVCenter);
-    connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    connect(&Theme::instance(), &Theme::changed, this, [this] {
+        updateGeometry();
+        update();
+    });
 }
 
 void OptionButton::setMark(Mark mark) {
     _mark = mark;
-    switch (mark) {
-    case Mark::none:
-        _icon->hide();
-        break;
-    case Mark::correct:
-        _icon->setIcon(theme::icon("check_circle"));
-        _icon->setFixedColor(green());
-        _icon->show();
-        break;
-    case Mark::wrong:
-        _icon->setIcon(theme::icon("cancel"));
-        _icon->setFixedColor(red());
-        _icon->show();
-        break;
-    }
     update();
+}
+
+QRect OptionButton::_textRect(const QRect& button) const {
+    const int pad = theme::kFocusMargin + theme::kSpace16;
+    // Room for the mark at the end whether or not it shows, so the text does
+    // not re-wrap when the answer is revealed.
+    return button.adjusted(pad, pad - 2, -(pad + theme::kIconSize + theme::kSpace12), -(pad - 2));
+}
+
+int OptionButton::heightForWidth(int width) const {
+    const QRect text = _textRect(QRect(0, 0, width, 1000));
+    const QFontMetrics metrics(Theme::instance().font(TypeStyle::bodyLarge));
+    const int textHeight =
+        std::max(metrics
+                     .boundingRect(QRect(0, 0, std::max(1, text.width()), 100000), Qt::TextWordWrap,
+                                   this->text())
+                     .height(),
+                 Theme::instance().lineHeight(TypeStyle::bodyLarge));
+    return textHeight + 1000 - text.height();
+}
+
+QSize OptionButton::sizeHint() const {
+    const int width = 480;
+    return {width, heightForWidth(width)};
+}
+
+QSize OptionButton::minimumSizeHint() const {
+    return {160, heightForWidth(160)};
 }
 
 void OptionButton::paintEvent(QPaintEvent*) {
@@ -123,6 +131,20 @@ void OptionButton::paintEvent(QPaintEvent*) {
     paint::roundedOutline(painter, shape, radius, border, borderWidth);
     if (paint::showsFocusRing(this)) {
         paint::focusRing(painter, shape, radius);
+    }
+    // Answered options are disabled but stay as legible as before: the marks,
+    // not greyed text, say which was right.
+    const QRect textArea = _textRect(rect());
+    painter.setFont(Theme::instance().font(TypeStyle::bodyLarge));
+    painter.setPen(c.onSurface);
+    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text());
+    if (_mark != Mark::none) {
+        const QRectF mark(textArea.right() + theme::kSpace12,
+                          shape.center().y() - theme::kIconSize / 2.0, theme::kIconSize,
+                          theme::kIconSize);
+        theme::paintIcon(painter, mark,
+                         theme::icon(_mark == Mark::correct ? "check_circle" : "cancel"),
+                         _mark == Mark::correct ? green() : red());
     }
 }
 
@@ -268,12 +290,10 @@ OptionButton* QuizScreen::_option(std::int64_t optionIndex) {
 void QuizScreen::_showQuestion() {
     const Question& question = _q();
     const Skill* skill = _context.controller.content().skill(question.skillId);
-    _heading->setText(QStringLiteral("Question ") +
-                      learn::number(static_cast<std::int64_t>(_index + 1)) +
-                      QStringLiteral(" of ") +
-                      learn::number(static_cast<std::int64_t>(_questions.size())) +
-                      QStringLiteral(" · ") +
-                      (skill != nullptr ? learn::text(skill->name) : QString()));
+    _heading->setText(
+        QStringLiteral("Question ") + learn::number(static_cast<std::int64_t>(_index + 1)) +
+        QStringLiteral(" of ") + learn::number(static_cast<std::int64_t>(_questions.size())) +
+        QStringLiteral(" · ") + (skill != nullptr ? learn::text(skill->name) : QString()));
     _stem->setText(learn::text(question.stem));
     for (OptionButton* old : _options) {
         old->hide();
@@ -327,7 +347,7 @@ void QuizScreen::_showFeedback() {
     _explanation->setText(learn::text(question.explanation));
     _feedback->show();
     _nextButton->setText(_index + 1 < _questions.size() ? QStringLiteral("Next question")
-                                                  : QStringLiteral("Finish"));
+                                                        : QStringLiteral("Finish"));
     _nextButton->show();
     _updateProgress();
     _nextButton->setFocus();
@@ -353,8 +373,8 @@ void QuizScreen::_next() {
     }
     _finished = true;
     _summary();
-    const QString title = _caseStudy ? QStringLiteral("Case study complete")
-                                     : QStringLiteral("Session complete");
+    const QString title =
+        _caseStudy ? QStringLiteral("Case study complete") : QStringLiteral("Session complete");
     QCoro::connect(_context.showReward(this, _earned, title), this, [] {});
 }
 
@@ -385,12 +405,12 @@ void QuizScreen::_summary() {
                            TypeStyle::titleMedium, &ColorRoles::goldText);
     _summaryXp->setObjectName(QStringLiteral("summaryXp"));
     _summaryPage->addWidget(_summaryXp, 0, Qt::AlignHCenter);
-    _summaryNote = wrapped(_caseStudy
-                               ? QStringLiteral("Your answers count towards the skills this case "
-                                                "covers.")
-                               : QStringLiteral("Questions you missed will come back sooner in "
-                                                "your daily review."),
-                           TypeStyle::bodyMedium, &ColorRoles::onSurfaceVariant);
+    _summaryNote =
+        wrapped(_caseStudy ? QStringLiteral("Your answers count towards the skills this case "
+                                            "covers.")
+                           : QStringLiteral("Questions you missed will come back sooner in "
+                                            "your daily review."),
+                TypeStyle::bodyMedium, &ColorRoles::onSurfaceVariant);
     _summaryNote->setObjectName(QStringLiteral("summaryNote"));
     _summaryNote->setAlignment(Qt::AlignHCenter);
     _summaryPage->addWidget(_summaryNote);

@@ -42,14 +42,20 @@ public:
     Mark mark() const { return _mark; }
     void setMark(Mark mark);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Where the text goes in a button of the given width.
+    QRect _textRect(const QRect& button) const;
+
     Mark _mark = Mark::none;
-    Label* _label;
-    IconView* _icon;
     StateLayer* _state;
 };
 

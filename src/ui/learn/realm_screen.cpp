@@ -88,8 +88,8 @@ ModulePanel::ModulePanel(const Realm& realm, const LearnContext& context, QWidge
         chips->addWidget(factChip(QStringLiteral("Mandatory")));
     }
     chips->addWidget(factChip(QStringLiteral("Real exam: ") + learn::number(module.examQuestions) +
-                              QStringLiteral(" questions · ") +
-                              learn::number(module.examMinutes) + QStringLiteral(" min")));
+                              QStringLiteral(" questions · ") + learn::number(module.examMinutes) +
+                              QStringLiteral(" min")));
     chips->addStretch(1);
     contentLayout()->addLayout(chips);
     auto* outline = wrapped(learn::text(module.outline));
@@ -149,7 +149,8 @@ QString ModulePanel::bestText() const {
 }
 
 void ModulePanel::refresh() {
-    if (const bool studying = _controller.isStudying(_realmId); studying != _studying->isChecked()) {
+    if (const bool studying = _controller.isStudying(_realmId);
+        studying != _studying->isChecked()) {
         _studying->setChecked(studying, Animate::no);
     }
     const double readiness = _controller.realmReadiness(_realmId);
@@ -277,8 +278,8 @@ RealmScreen::RealmScreen(LearnContext context, std::string realmId, QWidget* par
     layout->addWidget(_topBar);
     layout->addWidget(_body, 1);
 
-    auto* tagline = wrapped(learn::text(realm.tagline), TypeStyle::bodyLarge,
-                            &ColorRoles::onSurfaceVariant);
+    auto* tagline =
+        wrapped(learn::text(realm.tagline), TypeStyle::bodyLarge, &ColorRoles::onSurfaceVariant);
     tagline->setObjectName(QStringLiteral("realmTagline"));
     _body->addWidget(tagline);
     if (realm.module) {

@@ -14,8 +14,8 @@ namespace {
 // A coroutine of its own (not a capturing lambda) so everything it uses lives
 // in its frame, whatever happens to the page that asked for it.
 QCoro::Task<> presentReward(std::shared_ptr<std::vector<StudyRig::ShownReward>> rewards,
-                            std::shared_ptr<int> closed, RewardGate* gate, bool hold,
-                            Reward reward, QString title) {
+                            std::shared_ptr<int> closed, RewardGate* gate, bool hold, Reward reward,
+                            QString title) {
     rewards->push_back({std::move(title), std::move(reward)});
     if (hold) {
         co_await qCoro(gate, &RewardGate::released);

@@ -40,10 +40,7 @@ public:
     LearnContext context();
     PageStack& stack() { return *_stack; }
     // The page on top, as T; none when it is not one.
-    template <typename T>
-    T* top() const {
-        return qobject_cast<T*>(_stack->top());
-    }
+    template <typename T> T* top() const { return qobject_cast<T*>(_stack->top()); }
 
     // Moves the stopwatch the pages read.
     void advance(std::chrono::microseconds by) { *_elapsed += by; }
