@@ -3,9 +3,22 @@
 namespace orvanta {
 
 PageStack::PageStack(QWidget* base, QWidget* parent)
-    : QStackedWidget(parent)
-    , _base(base) {
-    addWidget(base);
+    : QStackedWidget(parent) {
+    if (base != nullptr) {
+        setBase(base);
+    }
+}
+
+void PageStack::setBase(QWidget* base) {
+    if (_base != nullptr) {
+        removeWidget(_base);
+        _base->deleteLater();
+    }
+    _base = base;
+    insertWidget(0, base);
+    if (count() == 1) {
+        setCurrentWidget(base);
+    }
 }
 
 void PageStack::push(QWidget* page) {

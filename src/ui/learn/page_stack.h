@@ -12,10 +12,13 @@ class PageStack : public QStackedWidget, public PageNavigator {
     Q_OBJECT
 
 public:
-    // The stack owns `base`, which is never closed.
-    explicit PageStack(QWidget* base, QWidget* parent = nullptr);
+    // The stack owns `base`, which is never closed. A stack made without one
+    // gets it from setBase before anything is pushed (so the base can be
+    // given the stack as its navigator).
+    explicit PageStack(QWidget* base = nullptr, QWidget* parent = nullptr);
 
     QWidget* base() const { return _base; }
+    void setBase(QWidget* base);
 
     void push(QWidget* page) override;
     void replace(QWidget* current, QWidget* page) override;
@@ -29,7 +32,7 @@ Q_SIGNALS:
 private:
     void _close(QWidget* page);
 
-    QWidget* _base;
+    QWidget* _base = nullptr;
 };
 
 } // namespace orvanta
