@@ -31,6 +31,11 @@ void Card::setContainerRole(QColor ColorRoles::*role) {
     update();
 }
 
+void Card::setTint(const QColor& tint) {
+    _tint = tint;
+    update();
+}
+
 void Card::setClickable(bool clickable) {
     _clickable = clickable;
     setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
@@ -62,6 +67,9 @@ void Card::paintEvent(QPaintEvent*) {
         container = c.*_containerRole;
     }
     paint::roundedFill(painter, shape, radius, container);
+    if (_tint.isValid()) {
+        paint::roundedFill(painter, shape, radius, _tint);
+    }
     if (_kind == Kind::outlined && _containerRole == nullptr) {
         paint::roundedOutline(painter, shape, radius, c.outlineVariant);
     }

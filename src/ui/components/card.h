@@ -32,6 +32,10 @@ public:
     // A container colour instead of the kind's (the save-problem banner's
     // error container); an invalid colour goes back to the kind's.
     void setContainerRole(QColor ColorRoles::*role);
+    // A translucent colour laid over the container (a realm's colour at 8%,
+    // the green of a right answer at 12%); an invalid colour removes it.
+    void setTint(const QColor& tint);
+    QColor tint() const { return _tint; }
     void setClickable(bool clickable);
     bool isClickable() const { return _clickable; }
 
@@ -46,6 +50,7 @@ protected:
 private:
     Kind _kind;
     QColor ColorRoles::*_containerRole = nullptr;
+    QColor _tint;
     bool _clickable = false;
     QVBoxLayout* _layout;
     StateLayer* _state;

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "ui/components/card.h"
+#include "ui/learn/learn_context.h"
+
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class QGridLayout;
+
+namespace orvanta {
+
+class ClampedLabel;
+class Label;
+class PageBody;
+class ProgressRing;
+struct Realm;
+
+// One realm on the Learn tab: its readiness ring with the realm's icon, name,
+// tagline and "62% ready · 3/5 lessons". Clicking opens the realm's page.
+class RealmCard : public Card {
+    Q_OBJECT
+
+public:
+    RealmCard(const Realm& realm, AppController& controller, QWidget* parent = nullptr);
+
+    const std::string& realmId() const { return _realmId; }
+    ProgressRing* ring() const { return _ring; }
+    QString progressText() const;
+    void refresh();
+
+private:
+    AppController& _controller;
+    std::string _realmId;
+    ProgressRing* _ring;
+    Label* _progress;
+};
+
+// Cards in columns of equal width with 12 px between them: two columns when
+// the width available is more than 700 px, else one.
+class CardGrid : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kTwoColumnsAbove = 700;
+    static constexpr int kGap = 12;
+
+    explicit CardGrid(QWidget* parent = nullptr);
+
+    void addCard(QWidget* card);
+    int columns() const { return _columns; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void _place(int columns);
+
+    QGridLayout* _grid;
+    std::vector<QWidget*> _cards;
+    int _columns = 1;
+};
+
+// The Learn tab: the skill tree of the core realms and, when the content has
+// them, the Level 4 modules. Refreshes its cards in place on every change.
+class LearnScreen : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit LearnScreen(LearnContext context, QWidget* parent = nullptr);
+
+    PageBody* body() const { return _body; }
+    CardGrid* realmGrid() const { return _realmGrid; }
+    // None when the content has no tracks.
+    CardGrid* moduleGrid() const { return _moduleGrid; }
+    const std::vector<RealmCard*>& cards() const { return _cards; }
+
+    // Opens the realm's page on top.
+    void openRealm(const std::string& realmId);
+
+private:
+    CardGrid* _addGrid(const std::vector<Realm>& realms);
+    void _refresh();
+
+    LearnContext _context;
+    PageBody* _body;
+    CardGrid* _realmGrid;
+    CardGrid* _moduleGrid = nullptr;
+    std::vector<RealmCard*> _cards;
+};
+
+} // namespace orvanta

@@ -1,0 +1,446 @@
+#include "ui/learn/quiz_screen.h"
+
+#include "app/state/app_controller.h"
+#include "ui/components/bar.h"
+#include "ui/components/button.h"
+#include "ui/components/card.h"
+#include "ui/components/expansion_card.h"
+#include "ui/components/icon_view.h"
+#include "ui/components/label.h"
+#include "ui/components/page_body.h"
+#include "ui/components/paint.h"
+#include "ui/components/progress_ring.h"
+#include "ui/components/state_layer.h"
+#include "ui/components/top_bar.h"
+#include "ui/learn/learn_text.h"
+#include "ui/theme/icons.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace orvanta {
+
+namespace {
+
+constexpr qreal kFeedbackTint = 0.12;
+constexpr double kGoodRatio = 0.7;
+constexpr int kSummaryRingSize = 148;
+constexpr qreal kSummaryRingStroke = 12;
+constexpr int kProgressHeight = 4;
+
+QColor green() {
+    return QColor::fromRgb(theme::kGreen);
+}
+
+QColor red() {
+    return QColor::fromRgb(theme::kRed);
+}
+
+Label* wrapped(const QString& text, TypeStyle style,
+               QColor ColorRoles::*role = &ColorRoles::onSurface) {
+    auto* label = new Label(text, style, role);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+OptionButton::OptionButton(const QString& text, QWidget* parent)
+    : QAbstractButton(parent)
+    , _state(new StateLayer(this)) {
+    setObjectName(QStringLiteral("optionButton"));
+    setText(text);
+    setAccessibleName(text);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    connect(&Theme::instance(), &Theme::changed, this, [this] {
+        updateGeometry();
+        update();
+    });
+}
+
+void OptionButton::setMark(Mark mark) {
+    _mark = mark;
+    update();
+}
+
+QRect OptionButton::_textRect(const QRect& button) const {
+    const int pad = theme::kFocusMargin + theme::kSpace16;
+    // Room for the mark at the end whether or not it shows, so the text does
+    // not re-wrap when the answer is revealed.
+    return button.adjusted(pad, pad - 2, -(pad + theme::kIconSize + theme::kSpace12), -(pad - 2));
+}
+
+int OptionButton::heightForWidth(int width) const {
+    const QRect text = _textRect(QRect(0, 0, width, 1000));
+    const QFontMetrics metrics(Theme::instance().font(TypeStyle::bodyLarge));
+    const int textHeight =
+        std::max(metrics
+                     .boundingRect(QRect(0, 0, std::max(1, text.width()), 100000), Qt::TextWordWrap,
+                                   this->text())
+                     .height(),
+                 Theme::instance().lineHeight(TypeStyle::bodyLarge));
+    return textHeight + 1000 - text.height();
+}
+
+QSize OptionButton::sizeHint() const {
+    const int width = 480;
+    return {width, heightForWidth(width)};
+}
+
+QSize OptionButton::minimumSizeHint() const {
+    return {160, heightForWidth(160)};
+}
+
+void OptionButton::paintEvent(QPaintEvent*) {
+    const ColorRoles& c = Theme::instance().colors();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape = QRectF(rect()).adjusted(theme::kFocusMargin, theme::kFocusMargin,
+                                                 -theme::kFocusMargin, -theme::kFocusMargin);
+    const qreal radius = theme::kRadiusMedium;
+    paint::roundedFill(painter, shape, radius, c.surface);
+    QColor border = c.outlineVariant;
+    qreal borderWidth = 1.0;
+    if (_mark == Mark::correct) {
+        border = green();
+        borderWidth = 2.0;
+        paint::roundedFill(painter, shape, radius, theme::withAlpha(green(), 0.06));
+    } else if (_mark == Mark::wrong) {
+        border = red();
+        borderWidth = 2.0;
+        paint::roundedFill(painter, shape, radius, theme::withAlpha(red(), 0.06));
+    }
+    if (isEnabled()) {
+        if (const qreal layer = _state->opacity(); layer > 0.0) {
+            paint::roundedFill(painter, shape, radius, theme::withAlpha(c.onSurface, layer));
+        }
+    }
+    paint::roundedOutline(painter, shape, radius, border, borderWidth);
+    if (paint::showsFocusRing(this)) {
+        paint::focusRing(painter, shape, radius);
+    }
+    // Answered options are disabled but stay as legible as before: the marks,
+    // not greyed text, say which was right.
+    const QRect textArea = _textRect(rect());
+    painter.setFont(Theme::instance().font(TypeStyle::bodyLarge));
+    painter.setPen(c.onSurface);
+    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text());
+    if (_mark != Mark::none) {
+        const QRectF mark(textArea.right() + theme::kSpace12,
+                          shape.center().y() - theme::kIconSize / 2.0, theme::kIconSize,
+                          theme::kIconSize);
+        theme::paintIcon(painter, mark,
+                         theme::icon(_mark == Mark::correct ? "check_circle" : "cancel"),
+                         _mark == Mark::correct ? green() : red());
+    }
+}
+
+void OptionButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+QuizScreen::QuizScreen(LearnContext context, QString title, std::vector<Question> questions,
+                       std::optional<CaseStudy> caseStudy, QWidget* parent)
+    : QWidget(parent)
+    , _context(std::move(context))
+    , _title(std::move(title))
+    , _questions(std::move(questions))
+    , _caseStudy(std::move(caseStudy))
+    , _random(std::random_device{}())
+    , _topBar(new TopBar(_title))
+    , _progress(new Bar(kProgressHeight))
+    , _pages(new QStackedWidget()) {
+    setObjectName(QStringLiteral("quizScreen"));
+    setFocusPolicy(Qt::StrongFocus);
+    connect(_topBar, &TopBar::backClicked, this, [this] { _context.navigator.pop(this); });
+    _progress->setObjectName(QStringLiteral("quizProgress"));
+    _progress->setColor(QColor::fromRgb(theme::kGold));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(_topBar);
+    layout->addWidget(_progress);
+    layout->addWidget(_pages, 1);
+
+    if (_questions.empty()) {
+        _progress->hide();
+        _emptyPage = new QWidget();
+        _emptyPage->setObjectName(QStringLiteral("quizEmpty"));
+        auto* column = new QVBoxLayout(_emptyPage);
+        auto* message = wrapped(QStringLiteral("Nothing to review right now. Come back later!"),
+                                TypeStyle::bodyLarge, &ColorRoles::onSurfaceVariant);
+        message->setObjectName(QStringLiteral("emptyMessage"));
+        message->setAlignment(Qt::AlignCenter);
+        column->addWidget(message, 0, Qt::AlignCenter);
+        _pages->addWidget(_emptyPage);
+        return;
+    }
+
+    _questionPage = new PageBody(760);
+    _questionPage->setObjectName(QStringLiteral("quizQuestion"));
+    _heading = new Label(QString(), TypeStyle::labelLarge, &ColorRoles::onSurfaceVariant);
+    _heading->setObjectName(QStringLiteral("questionHeading"));
+    _heading->setWordWrap(true);
+    _questionPage->addWidget(_heading);
+    if (_caseStudy) {
+        _caseCard = new ExpansionCard(QStringLiteral("Case: ") + learn::text(_caseStudy->company));
+        _caseCard->setObjectName(QStringLiteral("caseScenario"));
+        _caseCard->setSubtitle(QStringLiteral("Tap to read the scenario again"));
+        _caseCard->setIcon(theme::icon("business_center"));
+        auto* scenario = new QWidget();
+        auto* paragraphs = new QVBoxLayout(scenario);
+        paragraphs->setContentsMargins(0, 0, 0, 0);
+        for (const std::string& text : _caseStudy->scenario) {
+            paragraphs->addWidget(wrapped(learn::text(text), TypeStyle::bodyMedium));
+        }
+        _caseCard->setBody(scenario);
+        _questionPage->addWidget(_caseCard);
+    }
+    _stem = wrapped(QString(), TypeStyle::titleMedium);
+    _stem->setObjectName(QStringLiteral("questionStem"));
+    _questionPage->addWidget(_stem);
+    _questionPage->addSpacing(theme::kSpace4);
+    _optionColumn = new QVBoxLayout();
+    _optionColumn->setSpacing(0);
+    _questionPage->addLayout(_optionColumn);
+
+    _feedback = new Card(Card::Kind::filled);
+    _feedback->setObjectName(QStringLiteral("feedbackCard"));
+    _feedback->setContainerRole(&ColorRoles::surface);
+    _feedbackTitle = new Label(QString(), TypeStyle::titleMedium);
+    _feedbackTitle->setObjectName(QStringLiteral("feedbackTitle"));
+    _feedbackTitle->setWeight(QFont::Bold);
+    _explanation = wrapped(QString(), TypeStyle::bodyMedium);
+    _explanation->setObjectName(QStringLiteral("explanation"));
+    _feedback->contentLayout()->addWidget(_feedbackTitle);
+    _feedback->contentLayout()->addWidget(_explanation);
+    _questionPage->addWidget(_feedback);
+    _nextButton = new Button(Button::Kind::filled, QString());
+    _nextButton->setObjectName(QStringLiteral("nextButton"));
+    _nextButton->setIcon(theme::icon("arrow_forward"));
+    connect(_nextButton, &QAbstractButton::clicked, this, &QuizScreen::_next);
+    _questionPage->addWidget(_nextButton, 0, Qt::AlignLeft);
+    _pages->addWidget(_questionPage);
+
+    _prepare();
+    _showQuestion();
+}
+
+QString QuizScreen::feedbackTitle() const {
+    return _feedbackTitle != nullptr ? _feedbackTitle->text() : QString();
+}
+
+QString QuizScreen::questionHeading() const {
+    return _heading != nullptr ? _heading->text() : QString();
+}
+
+QString QuizScreen::stemText() const {
+    return _stem != nullptr ? _stem->text() : QString();
+}
+
+QString QuizScreen::summaryPercentText() const {
+    return _summaryPercent != nullptr ? _summaryPercent->text() : QString();
+}
+
+QString QuizScreen::summaryCountText() const {
+    return _summaryCount != nullptr ? _summaryCount->text() : QString();
+}
+
+QString QuizScreen::summaryXpText() const {
+    return _summaryXp != nullptr ? _summaryXp->text() : QString();
+}
+
+QString QuizScreen::summaryNoteText() const {
+    return _summaryNote != nullptr ? _summaryNote->text() : QString();
+}
+
+void QuizScreen::_prepare() {
+    _order.resize(_q().options.size());
+    std::iota(_order.begin(), _order.end(), std::int64_t{0});
+    std::shuffle(_order.begin(), _order.end(), _random);
+    _shownAt = _context.stopwatch();
+    _picked.reset();
+}
+
+OptionButton* QuizScreen::_option(std::int64_t optionIndex) {
+    auto* button =
+        new OptionButton(learn::text(_q().options[static_cast<std::size_t>(optionIndex)]));
+    connect(button, &QAbstractButton::clicked, this, [this, optionIndex] { _pick(optionIndex); });
+    return button;
+}
+
+void QuizScreen::_showQuestion() {
+    const Question& question = _q();
+    const Skill* skill = _context.controller.content().skill(question.skillId);
+    _heading->setText(
+        QStringLiteral("Question ") + learn::number(static_cast<std::int64_t>(_index + 1)) +
+        QStringLiteral(" of ") + learn::number(static_cast<std::int64_t>(_questions.size())) +
+        QStringLiteral(" · ") + (skill != nullptr ? learn::text(skill->name) : QString()));
+    _stem->setText(learn::text(question.stem));
+    for (OptionButton* old : _options) {
+        old->hide();
+        old->deleteLater();
+    }
+    _options.clear();
+    for (const std::int64_t optionIndex : _order) {
+        OptionButton* button = _option(optionIndex);
+        _optionColumn->addWidget(button);
+        _options.push_back(button);
+    }
+    _feedback->hide();
+    _nextButton->hide();
+    _updateProgress();
+    _questionPage->verticalScrollBar()->setValue(0);
+    if (isVisible()) {
+        setFocus();
+    }
+}
+
+void QuizScreen::_pick(std::int64_t optionIndex) {
+    if (_picked || _finished) {
+        return;
+    }
+    const AnswerOutcome outcome =
+        _context.controller.answer(_q(), optionIndex, _context.stopwatch() - _shownAt);
+    _earned.merge(outcome.reward);
+    _picked = optionIndex;
+    if (outcome.correct) {
+        ++_correctCount;
+    }
+    _showFeedback();
+}
+
+void QuizScreen::_showFeedback() {
+    const Question& question = _q();
+    const bool right = *_picked == question.answer;
+    for (std::size_t place = 0; place < _options.size(); ++place) {
+        OptionButton* button = _options[place];
+        const std::int64_t optionIndex = _order[place];
+        button->setEnabled(false);
+        if (optionIndex == question.answer) {
+            button->setMark(OptionButton::Mark::correct);
+        } else if (optionIndex == *_picked) {
+            button->setMark(OptionButton::Mark::wrong);
+        }
+    }
+    _feedback->setTint(theme::withAlpha(right ? green() : red(), kFeedbackTint));
+    _feedbackTitle->setText(right ? QStringLiteral("Correct!") : QStringLiteral("Not quite."));
+    _feedbackTitle->setFixedColor(right ? green() : red());
+    _explanation->setText(learn::text(question.explanation));
+    _feedback->show();
+    _nextButton->setText(_index + 1 < _questions.size() ? QStringLiteral("Next question")
+                                                        : QStringLiteral("Finish"));
+    _nextButton->show();
+    _updateProgress();
+    _nextButton->setFocus();
+}
+
+void QuizScreen::_updateProgress() {
+    const std::size_t done = _index + (_picked ? 1 : 0);
+    _progress->setValue(static_cast<qreal>(done) / static_cast<qreal>(_questions.size()));
+}
+
+void QuizScreen::_next() {
+    if (!_picked || _finished) {
+        return;
+    }
+    if (_index + 1 < _questions.size()) {
+        ++_index;
+        _prepare();
+        _showQuestion();
+        return;
+    }
+    if (_caseStudy) {
+        _earned.merge(_context.controller.completeCase(_caseStudy->id, _correctCount));
+    }
+    _finished = true;
+    _summary();
+    const QString title =
+        _caseStudy ? QStringLiteral("Case study complete") : QStringLiteral("Session complete");
+    QCoro::connect(_context.showReward(this, _earned, title), this, [] {});
+}
+
+void QuizScreen::_summary() {
+    const double ratio =
+        static_cast<double>(_correctCount) / static_cast<double>(_questions.size());
+    _summaryPage = new PageBody(760);
+    _summaryPage->setObjectName(QStringLiteral("quizSummary"));
+    _summaryPage->addSpacing(theme::kSpace24);
+    _summaryRing = new ProgressRing(kSummaryRingSize, kSummaryRingStroke);
+    _summaryRing->setObjectName(QStringLiteral("summaryRing"));
+    _summaryRing->setColor(ratio >= kGoodRatio ? green() : QColor::fromRgb(theme::kGold));
+    _summaryRing->setValue(ratio);
+    _summaryPercent = new Label(QString::number(std::llround(ratio * 100)) + QStringLiteral("%"),
+                                TypeStyle::headlineMedium);
+    _summaryPercent->setObjectName(QStringLiteral("summaryPercent"));
+    _summaryPercent->setWeight(QFont::Bold);
+    _summaryRing->setChild(_summaryPercent);
+    _summaryPage->addWidget(_summaryRing, 0, Qt::AlignHCenter);
+    _summaryPage->addSpacing(theme::kSpace8);
+    _summaryCount = new Label(learn::number(_correctCount) + QStringLiteral(" of ") +
+                                  learn::number(static_cast<std::int64_t>(_questions.size())) +
+                                  QStringLiteral(" correct"),
+                              TypeStyle::titleLarge);
+    _summaryCount->setObjectName(QStringLiteral("summaryCount"));
+    _summaryPage->addWidget(_summaryCount, 0, Qt::AlignHCenter);
+    _summaryXp = new Label(QStringLiteral("+") + learn::number(_earned.xp) + QStringLiteral(" XP"),
+                           TypeStyle::titleMedium, &ColorRoles::goldText);
+    _summaryXp->setObjectName(QStringLiteral("summaryXp"));
+    _summaryPage->addWidget(_summaryXp, 0, Qt::AlignHCenter);
+    _summaryNote =
+        wrapped(_caseStudy ? QStringLiteral("Your answers count towards the skills this case "
+                                            "covers.")
+                           : QStringLiteral("Questions you missed will come back sooner in "
+                                            "your daily review."),
+                TypeStyle::bodyMedium, &ColorRoles::onSurfaceVariant);
+    _summaryNote->setObjectName(QStringLiteral("summaryNote"));
+    _summaryNote->setAlignment(Qt::AlignHCenter);
+    _summaryPage->addWidget(_summaryNote);
+    _summaryPage->addSpacing(theme::kSpace16);
+    _done = new Button(Button::Kind::filled, QStringLiteral("Done"));
+    _done->setObjectName(QStringLiteral("doneButton"));
+    connect(_done, &QAbstractButton::clicked, this, [this] { _context.navigator.pop(this); });
+    _summaryPage->addWidget(_done, 0, Qt::AlignHCenter);
+    _pages->addWidget(_summaryPage);
+    _pages->setCurrentWidget(_summaryPage);
+    _progress->setValue(1.0);
+    _done->setFocus();
+}
+
+void QuizScreen::keyPressEvent(QKeyEvent* event) {
+    if (_questionPage != nullptr && !_finished) {
+        const int key = event->key();
+        if (key >= Qt::Key_1 && key <= Qt::Key_9 && !_picked) {
+            const auto place = static_cast<std::size_t>(key - Qt::Key_1);
+            if (place < _order.size()) {
+                _pick(_order[place]);
+            }
+            return;
+        }
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && _picked) {
+            _next();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace orvanta

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "core/data/content_pack.h"
+#include "core/domain/game.h"
+#include "ui/learn/learn_context.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <vector>
+
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace orvanta {
+
+class Bar;
+class Button;
+class Card;
+class ExpansionCard;
+class IconView;
+class Label;
+class PageBody;
+class ProgressRing;
+class StateLayer;
+class TopBar;
+
+// One answer option of a question. After the choice it shows whether it was
+// the right one (tick, green border) or the wrong choice (cross, red border).
+class OptionButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    enum class Mark { none, correct, wrong };
+
+    explicit OptionButton(const QString& text, QWidget* parent = nullptr);
+
+    Mark mark() const { return _mark; }
+    void setMark(Mark mark);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Where the text goes in a button of the given width.
+    QRect _textRect(const QRect& button) const;
+
+    Mark _mark = Mark::none;
+    StateLayer* _state;
+};
+
+// Asks a fixed set of multiple-choice questions one at a time, options
+// shuffled, records each choice through the controller the moment it is made,
+// shows at once whether it was right and why, and ends with a summary and the
+// reward. Leaving half-way keeps every answer given. Keys 1 to 9 choose the
+// option at that place; Enter or Space moves on after a choice.
+class QuizScreen : public QWidget {
+    Q_OBJECT
+
+public:
+    QuizScreen(LearnContext context, QString title, std::vector<Question> questions,
+               std::optional<CaseStudy> caseStudy = std::nullopt, QWidget* parent = nullptr);
+
+    QString title() const { return _title; }
+    const std::vector<Question>& questions() const { return _questions; }
+    std::size_t index() const { return _index; }
+    std::int64_t correctCount() const { return _correctCount; }
+    std::optional<std::int64_t> picked() const { return _picked; }
+    bool isFinished() const { return _finished; }
+    const Reward& earned() const { return _earned; }
+    // The current question's option indexes in display order.
+    const std::vector<std::int64_t>& order() const { return _order; }
+
+    // Widgets, for tests and the screenshots.
+    TopBar* topBar() const { return _topBar; }
+    Bar* progressBar() const { return _progress; }
+    // In display order.
+    const std::vector<OptionButton*>& optionButtons() const { return _options; }
+    Button* nextButton() const { return _nextButton; }
+    Card* feedbackCard() const { return _feedback; }
+    QString feedbackTitle() const;
+    QString questionHeading() const;
+    QString stemText() const;
+    ExpansionCard* caseCard() const { return _caseCard; }
+    QWidget* emptyPage() const { return _emptyPage; }
+    PageBody* summaryPage() const { return _summaryPage; }
+    ProgressRing* summaryRing() const { return _summaryRing; }
+    QString summaryPercentText() const;
+    QString summaryCountText() const;
+    QString summaryXpText() const;
+    QString summaryNoteText() const;
+    Button* doneButton() const { return _done; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    const Question& _q() const { return _questions[_index]; }
+    // Shuffles the current question's options and starts its clock.
+    void _prepare();
+    OptionButton* _option(std::int64_t optionIndex);
+    void _pick(std::int64_t optionIndex);
+    void _next();
+    void _summary();
+    // Shows the current question, or its feedback once answered.
+    void _showQuestion();
+    void _showFeedback();
+    void _updateProgress();
+
+    LearnContext _context;
+    QString _title;
+    std::vector<Question> _questions;
+    std::optional<CaseStudy> _caseStudy;
+
+    std::size_t _index = 0;
+    std::int64_t _correctCount = 0;
+    std::optional<std::int64_t> _picked;
+    bool _finished = false;
+    std::mt19937 _random;
+    Reward _earned;
+    std::vector<std::int64_t> _order;
+    // When the current question was shown, on the monotonic stopwatch.
+    std::chrono::microseconds _shownAt{};
+
+    TopBar* _topBar;
+    Bar* _progress;
+    QStackedWidget* _pages;
+    QWidget* _emptyPage = nullptr;
+    PageBody* _questionPage = nullptr;
+    Label* _heading = nullptr;
+    ExpansionCard* _caseCard = nullptr;
+    Label* _stem = nullptr;
+    QVBoxLayout* _optionColumn = nullptr;
+    std::vector<OptionButton*> _options;
+    Card* _feedback = nullptr;
+    Label* _feedbackTitle = nullptr;
+    Label* _explanation = nullptr;
+    Button* _nextButton = nullptr;
+    PageBody* _summaryPage = nullptr;
+    ProgressRing* _summaryRing = nullptr;
+    Label* _summaryPercent = nullptr;
+    Label* _summaryCount = nullptr;
+    Label* _summaryXp = nullptr;
+    Label* _summaryNote = nullptr;
+    Button* _done = nullptr;
+};
+
+} // namespace orvanta

@@ -1,0 +1,375 @@
+#include "ui/learn/case_study_screen.h"
+#include "ui/learn/learn_screen.h"
+#include "ui/learn/lesson_screen.h"
+#include "ui/learn/quiz_screen.h"
+#include "ui/learn/realm_screen.h"
+#include "ui/learn/tier_chip.h"
+
+#include "app/state/app_controller.h"
+#include "support/app/qt_wait.h"
+#include "support/core/content_builder.h"
+#include "support/ui/study_rig.h"
+#include "support/ui/theme_pins.h"
+#include "ui/components/bar.h"
+#include "ui/components/button.h"
+#include "ui/components/label.h"
+#include "ui/components/progress_ring.h"
+#include "ui/components/switch.h"
+#include "ui/components/top_bar.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace orvanta;
+using namespace std::chrono_literals;
+using test::ContentBuilder;
+using test::StudyRig;
+using testing::ElementsAre;
+
+// Two core realms, a Level 4 track with a case study of four questions.
+ContentPack studyContent() {
+    return ContentBuilder()
+        .realm("comms", "Communications")
+        .skill("comms.pr", 4)
+        .skill("comms.media", 3)
+        .realm("brand", "Brand")
+        .skill("brand.health", 3)
+        .track("l4", ModuleInfo{.level = 4,
+                                .credits = 20,
+                                .examQuestions = 40,
+                                .examMinutes = 80,
+                                .outline = "How marketing creates value.",
+                                .mandatory = true})
+        .skill("l4.value", 6)
+        .caseStudy("launch", "comms", {"comms.pr", "comms.pr", "comms.media", "comms.media"})
+        .build();
+}
+
+QStringList texts(const QWidget& root) {
+    QStringList found;
+    for (const Label* label : root.findChildren<Label*>()) {
+        if (label->isVisibleTo(&root)) {
+            found << label->text();
+        }
+    }
+    return found;
+}
+
+class LearnPages : public testing::Test {
+protected:
+    LearnPages() { rig.stack().show(); }
+
+    // Opens the realm page the way the Learn tab does.
+    RealmScreen* openRealm(const std::string& id) {
+        LearnScreen(rig.context()).openRealm(id);
+        return rig.top<RealmScreen>();
+    }
+
+    test::ThemePins pins;
+    StudyRig rig{studyContent()};
+};
+
+// The grid's own width decides: more than 700 px gives two columns of equal
+// cards with a 12 px gap between them, otherwise one.
+TEST_F(LearnPages, RealmCardsTakeTwoColumnsOnlyAboveSevenHundredPixels) {
+    for (const auto& [width, columns] :
+         {std::pair{700, 1}, std::pair{701, 2}, std::pair{1000, 2}, std::pair{420, 1}}) {
+        SCOPED_TRACE(width);
+        CardGrid grid;
+        std::vector<QWidget*> cards;
+        for (const Realm& realm : rig.controller().content().realms()) {
+            cards.push_back(new RealmCard(realm, rig.controller()));
+            grid.addCard(cards.back());
+        }
+        grid.resize(width, 400);
+        grid.show();
+        QApplication::processEvents();
+        EXPECT_EQ(grid.columns(), columns);
+        // Cards keep room for their focus ring, so their visible edges sit
+        // inside the grid's by that margin, like every control of the page.
+        const int visible = cards[0]->width() - 2 * theme::kFocusMargin;
+        const int inner = width - 2 * theme::kFocusMargin;
+        EXPECT_NEAR(visible, (inner - CardGrid::kGap * (columns - 1)) / columns, 1);
+        if (columns == 2) {
+            EXPECT_EQ(cards[0]->y(), cards[1]->y());
+            const int gap = (cards[1]->x() + theme::kFocusMargin) -
+                            (cards[0]->geometry().right() + 1 - theme::kFocusMargin);
+            EXPECT_EQ(gap, CardGrid::kGap);
+        } else {
+            EXPECT_EQ(cards[0]->x(), cards[1]->x());
+        }
+    }
+}
+
+TEST_F(LearnPages, LearnTabFollowsTheWindowWidth) {
+    auto* learn = new LearnScreen(rig.context());
+    rig.stack().push(learn);
+    rig.stack().resize(1100, 760);
+    QApplication::processEvents();
+    EXPECT_EQ(learn->realmGrid()->columns(), 2);
+    rig.stack().resize(700, 760);
+    QApplication::processEvents();
+    EXPECT_EQ(learn->realmGrid()->columns(), 1);
+}
+
+TEST_F(LearnPages, LearnTabShowsRealmsTracksAndLessonProgress) {
+    auto* learn = new LearnScreen(rig.context());
+    rig.stack().push(learn);
+    const QStringList shown = texts(*learn);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Skill tree")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("CIM Level 4 modules")));
+    ASSERT_EQ(learn->cards().size(), 3u);
+    EXPECT_EQ(learn->cards()[0]->progressText(), QStringLiteral("0% ready · 0/2 lessons"));
+
+    rig.controller().completeLesson("comms.media", 60s);
+    EXPECT_EQ(learn->cards()[0]->progressText(), QStringLiteral("0% ready · 1/2 lessons"));
+
+    QTest::mouseClick(learn->cards()[1], Qt::LeftButton);
+    ASSERT_NE(rig.top<RealmScreen>(), nullptr);
+    EXPECT_EQ(rig.top<RealmScreen>()->realmId(), "brand");
+    EXPECT_EQ(rig.top<RealmScreen>()->topBar()->title(), QStringLiteral("Brand"));
+}
+
+TEST_F(LearnPages, ContentWithoutTracksHasNoModulesSection) {
+    StudyRig plain(ContentBuilder().realm("comms").skill("comms.pr").build());
+    LearnScreen learn(plain.context());
+    EXPECT_EQ(learn.moduleGrid(), nullptr);
+    EXPECT_FALSE(texts(learn).contains(QStringLiteral("CIM Level 4 modules")));
+}
+
+TEST_F(LearnPages, RealmWithoutModuleOffersPractiseThisArea) {
+    RealmScreen* realm = openRealm("brand");
+    ASSERT_NE(realm, nullptr);
+    EXPECT_EQ(realm->modulePanel(), nullptr);
+    EXPECT_EQ(realm->practiceButton()->text(), QStringLiteral("Practise this area"));
+    EXPECT_TRUE(realm->caseTiles().empty());
+    EXPECT_FALSE(texts(*realm).contains(QStringLiteral("Case studies")));
+
+    realm->practiceButton()->click();
+    auto* quiz = rig.top<QuizScreen>();
+    ASSERT_NE(quiz, nullptr);
+    EXPECT_EQ(quiz->title(), QStringLiteral("Brand practice"));
+    EXPECT_EQ(quiz->questions().size(), 3u);
+}
+
+TEST_F(LearnPages, ModulePanelShowsTheModuleAndItsBestExam) {
+    UserState stored;
+    stored.mocks.push_back(
+        MockResult{.date = test::at(2026, 2, 1, 10),
+                   .realms = {"l4"},
+                   .seconds = 600,
+                   .kind = MockKind::module,
+                   .sections = {SectionResult{
+                       .title = "Track l4", .correct = 3, .total = 4, .passMark = 0.6}}});
+    StudyRig withBest(studyContent(), stored);
+    withBest.stack().show();
+    LearnScreen(withBest.context()).openRealm("l4");
+    RealmScreen* realm = withBest.top<RealmScreen>();
+    ASSERT_NE(realm, nullptr);
+    ModulePanel* panel = realm->modulePanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(realm->practiceButton()->text(), QStringLiteral("Quick practice (10 questions)"));
+    const QStringList shown = texts(*panel);
+    EXPECT_TRUE(shown.contains(QStringLiteral("How marketing creates value.")));
+    EXPECT_TRUE(shown.contains(QStringLiteral(
+        "CIM grades: Pass 60%, Merit 70%, Distinction 80%. Practice exams use original questions "
+        "at CIM's pace of 2 minutes per question.")));
+    QStringList chips;
+    for (const QAbstractButton* chip : panel->findChildren<QAbstractButton*>()) {
+        if (chip != panel->studyingSwitch() && chip != panel->examButton()) {
+            chips << chip->text();
+        }
+    }
+    EXPECT_THAT(chips, ElementsAre(QStringLiteral("Level 4"), QStringLiteral("20 credits"),
+                                   QStringLiteral("Mandatory"),
+                                   QStringLiteral("Real exam: 40 questions · 80 min")));
+    EXPECT_EQ(panel->studyingSwitch()->text(), QStringLiteral("I'm studying this module"));
+    EXPECT_EQ(panel->studyingSwitch()->supportingText(),
+              QStringLiteral("Adds its questions to your daily review."));
+    EXPECT_EQ(panel->readinessText(), QStringLiteral("0% ready"));
+    EXPECT_EQ(panel->bestText(), QStringLiteral("Best practice exam: 75% · Merit"));
+    // The exam page does not exist yet, so the button stays hidden.
+    EXPECT_EQ(panel->examButton()->text(), QStringLiteral("Practice module exam · 6 questions"));
+    EXPECT_TRUE(panel->examButton()->isHidden());
+
+    ModulePanel* fresh = openRealm("l4")->modulePanel();
+    EXPECT_EQ(fresh->bestText(), QStringLiteral("No module exam taken yet."));
+}
+
+TEST_F(LearnPages, StudyingSwitchIsStoredAndRefreshedInPlace) {
+    ModulePanel* panel = openRealm("l4")->modulePanel();
+    Switch* studying = panel->studyingSwitch();
+    EXPECT_FALSE(studying->isChecked());
+    studying->click();
+    EXPECT_TRUE(rig.controller().isStudying("l4"));
+    EXPECT_TRUE(studying->isChecked());
+    // A change from elsewhere shows on the same switch.
+    rig.controller().setStudying("l4", false);
+    EXPECT_EQ(panel->studyingSwitch(), studying);
+    EXPECT_FALSE(studying->isChecked());
+}
+
+TEST_F(LearnPages, SkillTilesShowLessonTierRefreshAndMastery) {
+    AppController& controller = rig.controller();
+    controller.answer(rig.harness.question("comms.pr.q01"), 0, 20s);
+    controller.completeLesson("comms.pr", 60s);
+    rig.harness.clock.advanceDays(22);
+    RealmScreen* realm = openRealm("comms");
+    ASSERT_EQ(realm->skillTiles().size(), 2u);
+    SkillTile* answered = realm->skillTiles()[0];
+    SkillTile* never = realm->skillTiles()[1];
+
+    EXPECT_TRUE(answered->showsNeedsRefresh());
+    EXPECT_TRUE(answered->showsLessonDone());
+    EXPECT_GT(answered->masteryBar()->value(), 0.0);
+
+    EXPECT_FALSE(never->showsNeedsRefresh());
+    EXPECT_FALSE(never->showsLessonDone());
+    EXPECT_EQ(never->tierChip()->text(), QStringLiteral("1 · Aware"));
+    EXPECT_EQ(never->masteryBar()->value(), 0.0);
+
+    // Answering again clears the refresh on the tile already showing.
+    controller.answer(rig.harness.question("comms.pr.q02"), 0, 20s);
+    EXPECT_FALSE(answered->showsNeedsRefresh());
+}
+
+TEST_F(LearnPages, CaseTileShowsItsBestRun) {
+    RealmScreen* realm = openRealm("comms");
+    ASSERT_EQ(realm->caseTiles().size(), 1u);
+    CaseTile* tile = realm->caseTiles()[0];
+    EXPECT_TRUE(texts(*realm).contains(QStringLiteral("Case studies")));
+    EXPECT_EQ(tile->detailText(), QStringLiteral("Fictional Ltd · 5 min · 4 questions"));
+    EXPECT_FALSE(tile->showsBest());
+
+    rig.controller().completeCase("launch", 3);
+    EXPECT_TRUE(tile->showsBest());
+    EXPECT_EQ(tile->detailText(), QStringLiteral("Fictional Ltd · 5 min · 4 questions · Best 3/4"));
+}
+
+TEST_F(LearnPages, CaseStudyPageLeadsToItsQuestionsInItsPlace) {
+    RealmScreen* realm = openRealm("comms");
+    QTest::mouseClick(realm->caseTiles()[0], Qt::LeftButton);
+    auto* study = rig.top<CaseStudyScreen>();
+    ASSERT_NE(study, nullptr);
+    EXPECT_EQ(study->topBar()->title(), QStringLiteral("Case study"));
+    const QStringList shown = texts(*study);
+    EXPECT_TRUE(shown.contains(QStringLiteral("COMMUNICATIONS · 5 MIN")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Case launch")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Scenario.")));
+    EXPECT_EQ(study->answerButton()->text(), QStringLiteral("Answer the questions (4)"));
+
+    study->answerButton()->click();
+    auto* quiz = rig.top<QuizScreen>();
+    ASSERT_NE(quiz, nullptr);
+    EXPECT_EQ(quiz->title(), QStringLiteral("Case launch"));
+    EXPECT_EQ(quiz->questions().size(), 4u);
+    quiz->topBar()->backButton()->click();
+    EXPECT_EQ(rig.top<RealmScreen>(), realm);
+}
+
+// Completing shows the reward, waits for it to close, then swaps the lesson
+// for its check questions; back from those leads to the realm.
+TEST_F(LearnPages, CompletingALessonShowsTheRewardThenTheCheckInItsPlace) {
+    RealmScreen* realm = openRealm("comms");
+    QTest::mouseClick(realm->skillTiles()[0], Qt::LeftButton);
+    auto* lesson = rig.top<LessonScreen>();
+    ASSERT_NE(lesson, nullptr);
+    EXPECT_EQ(lesson->topBar()->title(), QStringLiteral("Skill comms.pr"));
+    const QStringList shown = texts(*lesson);
+    EXPECT_TRUE(shown.contains(QStringLiteral("COMMUNICATIONS · 4 MIN")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Lesson comms.pr")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Key points")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("In practice"))); // no example
+
+    rig.holdRewards(true);
+    rig.advance(90s);
+    lesson->completeButton()->click();
+    ASSERT_EQ(rig.rewards().size(), 1u);
+    EXPECT_EQ(rig.rewards()[0].title, QStringLiteral("Lesson complete"));
+    EXPECT_EQ(rig.rewards()[0].reward.xp, 20);
+    EXPECT_EQ(rig.harness.state().unloggedStudySeconds, 90);
+    QApplication::processEvents();
+    EXPECT_EQ(rig.top<LessonScreen>(), lesson);
+
+    rig.release();
+    ASSERT_TRUE(test::waitUntil([&] { return rig.top<QuizScreen>() != nullptr; }));
+    auto* check = rig.top<QuizScreen>();
+    EXPECT_EQ(check->title(), QStringLiteral("Check yourself"));
+    EXPECT_EQ(check->questions().size(), 3u);
+
+    check->topBar()->backButton()->click();
+    EXPECT_EQ(rig.top<RealmScreen>(), realm);
+    EXPECT_TRUE(realm->skillTiles()[0]->showsLessonDone());
+
+    // A second completion still rewards, with the smaller XP.
+    rig.holdRewards(false);
+    realm->openLesson("comms.pr");
+    rig.top<LessonScreen>()->completeButton()->click();
+    ASSERT_TRUE(test::waitUntil([&] { return rig.top<QuizScreen>() != nullptr; }));
+    EXPECT_EQ(rig.rewards().back().reward.xp, 5);
+    EXPECT_EQ(rig.top<QuizScreen>()->title(), QStringLiteral("Check yourself"));
+}
+
+TEST_F(LearnPages, LeavingTheLessonDuringTheRewardOpensNoCheck) {
+    RealmScreen* realm = openRealm("comms");
+    realm->openLesson("comms.media");
+    rig.holdRewards(true);
+    rig.top<LessonScreen>()->completeButton()->click();
+    rig.top<LessonScreen>()->topBar()->backButton()->click();
+    rig.release();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(rig.top<RealmScreen>(), realm);
+}
+
+TEST_F(LearnPages, PractiseThisSkillOpensEveryQuestionOfTheSkillOverTheLesson) {
+    openRealm("comms")->openLesson("comms.pr");
+    auto* lesson = rig.top<LessonScreen>();
+    lesson->practiseButton()->click();
+    auto* quiz = rig.top<QuizScreen>();
+    ASSERT_NE(quiz, nullptr);
+    EXPECT_EQ(quiz->title(), QStringLiteral("Skill comms.pr practice"));
+    EXPECT_EQ(quiz->questions().size(), 4u);
+    quiz->topBar()->backButton()->click();
+    EXPECT_EQ(rig.top<LessonScreen>(), lesson);
+}
+
+// With the full shipped content under it, an answer's feedback shows at once:
+// pages under the quiz only note that they are stale and refresh in place
+// when they show again.
+TEST(LearnPagesShipped, AnswerFeedbackStaysFastWithThePagesUnderneath) {
+    test::ThemePins pins;
+    StudyRig rig(test::shippedContent());
+    rig.stack().show();
+    auto* learn = new LearnScreen(rig.context());
+    rig.stack().push(learn);
+    learn->openRealm(rig.controller().content().realms().front().id);
+    RealmScreen* realm = rig.top<RealmScreen>();
+    const std::vector<SkillTile*> tiles = realm->skillTiles();
+    realm->openPractice();
+    auto* quiz = rig.top<QuizScreen>();
+    ASSERT_FALSE(quiz->questions().empty());
+
+    // The first answer warms the caches (fonts, glyphs); the second is timed.
+    quiz->optionButtons().front()->click();
+    quiz->nextButton()->click();
+    QApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    quiz->optionButtons().front()->click();
+    QApplication::processEvents();
+    // A frame is 16 ms; the bound leaves room for a debug build on a busy
+    // machine and still fails if an answer rebuilds the pages underneath.
+    EXPECT_LT(timer.elapsed(), 200);
+    EXPECT_TRUE(quiz->picked());
+
+    quiz->topBar()->backButton()->click();
+    EXPECT_EQ(rig.top<RealmScreen>(), realm);
+    EXPECT_EQ(realm->skillTiles(), tiles); // refreshed in place, not rebuilt
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+#include "ui/learn/quiz_screen.h"
+
+#include "app/state/app_controller.h"
+#include "support/app/qt_wait.h"
+#include "support/core/content_builder.h"
+#include "support/ui/study_rig.h"
+#include "support/ui/theme_pins.h"
+#include "ui/components/bar.h"
+#include "ui/components/button.h"
+#include "ui/components/card.h"
+#include "ui/components/label.h"
+#include "ui/components/page_body.h"
+#include "ui/components/progress_ring.h"
+#include "ui/components/top_bar.h"
+
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace orvanta;
+using namespace std::chrono_literals;
+using test::ContentBuilder;
+using test::StudyRig;
+
+ContentPack quizContent() {
+    return ContentBuilder()
+        .realm("comms", "Communications")
+        .skill("comms.pr", 4, {2}, "Public relations")
+        .skill("comms.media", 4)
+        .caseStudy("launch", "comms", {"comms.pr", "comms.pr", "comms.media", "comms.media"})
+        .build();
+}
+
+// A question whose right option is the third of its own list.
+Question thirdIsRight(const std::string& id) {
+    Question question = test::makeQuestion(id, "comms.pr");
+    question.options = {"Wrong A", "Wrong B", "Right", "Wrong C"};
+    question.answer = 2;
+    return question;
+}
+
+class Quiz : public testing::Test {
+protected:
+    Quiz() { rig.stack().show(); }
+
+    QuizScreen* open(std::vector<Question> questions,
+                     std::optional<CaseStudy> caseStudy = std::nullopt) {
+        auto* quiz = new QuizScreen(rig.context(), QStringLiteral("Practice"), std::move(questions),
+                                    std::move(caseStudy));
+        rig.stack().push(quiz);
+        return quiz;
+    }
+
+    static OptionButton* button(QuizScreen& quiz, const QString& text) {
+        for (OptionButton* option : quiz.optionButtons()) {
+            if (option->text() == text) {
+                return option;
+            }
+        }
+        ADD_FAILURE() << "no option " << text.toStdString();
+        return nullptr;
+    }
+
+    std::int64_t answered() const { return rig.harness.state().questionsAnswered; }
+
+    test::ThemePins pins;
+    StudyRig rig{quizContent()};
+};
+
+// Wherever the shuffle put it, the right option is recorded by its own index.
+TEST_F(Quiz, ShuffledRightChoiceScoresRight) {
+    bool movedOnce = false;
+    for (int run = 0; run < 12; ++run) {
+        QuizScreen* quiz = open({thirdIsRight("x.q" + std::to_string(run))});
+        std::vector<std::int64_t> sorted = quiz->order();
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_THAT(sorted, testing::ElementsAre(0, 1, 2, 3));
+        movedOnce = movedOnce || quiz->order()[2] != 2;
+        QTest::mouseClick(button(*quiz, QStringLiteral("Right")), Qt::LeftButton);
+        EXPECT_EQ(quiz->picked(), 2);
+        EXPECT_EQ(quiz->correctCount(), 1);
+        EXPECT_EQ(quiz->feedbackTitle(), QStringLiteral("Correct!"));
+        EXPECT_EQ(button(*quiz, QStringLiteral("Right"))->mark(), OptionButton::Mark::correct);
+        rig.stack().pop(quiz);
+    }
+    EXPECT_TRUE(movedOnce);
+}
+
+TEST_F(Quiz, WrongChoiceMarksBothAndExplains) {
+    QuizScreen* quiz = open({thirdIsRight("x.q1")});
+    EXPECT_FALSE(quiz->feedbackCard()->isVisible());
+    EXPECT_FALSE(quiz->nextButton()->isVisible());
+    EXPECT_EQ(quiz->progressBar()->value(), 0.0);
+    QTest::mouseClick(button(*quiz, QStringLiteral("Wrong B")), Qt::LeftButton);
+    EXPECT_EQ(quiz->correctCount(), 0);
+    EXPECT_EQ(quiz->feedbackTitle(), QStringLiteral("Not quite."));
+    EXPECT_TRUE(quiz->feedbackCard()->isVisible());
+    EXPECT_EQ(quiz->feedbackCard()->tint().rgb(), QColor::fromRgb(theme::kRed).rgb());
+    EXPECT_EQ(button(*quiz, QStringLiteral("Wrong B"))->mark(), OptionButton::Mark::wrong);
+    EXPECT_EQ(button(*quiz, QStringLiteral("Right"))->mark(), OptionButton::Mark::correct);
+    EXPECT_EQ(button(*quiz, QStringLiteral("Wrong A"))->mark(), OptionButton::Mark::none);
+    EXPECT_EQ(quiz->progressBar()->value(), 1.0);
+    for (const OptionButton* option : quiz->optionButtons()) {
+        EXPECT_FALSE(option->isEnabled());
+    }
+}
+
+TEST_F(Quiz, SecondTapDoesNothing) {
+    const Question& first = rig.harness.question("comms.pr.q01");
+    QuizScreen* quiz = open({first, rig.harness.question("comms.pr.q02")});
+    QTest::mouseClick(button(*quiz, QStringLiteral("Wrong A")), Qt::LeftButton);
+    const UserState after = rig.harness.state();
+    QTest::mouseClick(button(*quiz, QStringLiteral("Right")), Qt::LeftButton);
+    button(*quiz, QStringLiteral("Right"))->click();
+    QTest::keyClick(quiz, Qt::Key_1);
+    EXPECT_EQ(rig.harness.state(), after);
+    EXPECT_EQ(quiz->picked(), 1);
+    EXPECT_EQ(quiz->correctCount(), 0);
+}
+
+// Each answer's time runs from when its question was shown.
+TEST_F(Quiz, SecondQuestionsTimeRunsFromNextQuestion) {
+    QuizScreen* quiz =
+        open({rig.harness.question("comms.pr.q01"), rig.harness.question("comms.pr.q02")});
+    EXPECT_EQ(quiz->questionHeading(), QStringLiteral("Question 1 of 2 · Public relations"));
+    rig.advance(30s);
+    QTest::mouseClick(button(*quiz, QStringLiteral("Right")), Qt::LeftButton);
+    EXPECT_EQ(rig.harness.state().unloggedStudySeconds, 30);
+    EXPECT_EQ(quiz->nextButton()->text(), QStringLiteral("Next question"));
+    rig.advance(100s);
+    quiz->nextButton()->click();
+    EXPECT_EQ(quiz->questionHeading(), QStringLiteral("Question 2 of 2 · Public relations"));
+    EXPECT_EQ(quiz->progressBar()->value(), 0.5);
+    rig.advance(7s);
+    QTest::mouseClick(button(*quiz, QStringLiteral("Right")), Qt::LeftButton);
+    EXPECT_EQ(rig.harness.state().unloggedStudySeconds, 37);
+}
+
+TEST_F(Quiz, OneQuestionSetFinishesWithSummaryAndReward) {
+    QuizScreen* quiz = open({rig.harness.question("comms.pr.q01")});
+    QTest::mouseClick(button(*quiz, QStringLiteral("Right")), Qt::LeftButton);
+    EXPECT_EQ(quiz->nextButton()->text(), QStringLiteral("Finish"));
+    EXPECT_TRUE(rig.rewards().empty());
+    quiz->nextButton()->click();
+    ASSERT_TRUE(quiz->isFinished());
+    EXPECT_TRUE(quiz->summaryPage()->isVisible());
+    EXPECT_EQ(quiz->summaryPercentText(), QStringLiteral("100%"));
+    EXPECT_EQ(quiz->summaryCountText(), QStringLiteral("1 of 1 correct"));
+    EXPECT_EQ(quiz->summaryXpText(), QStringLiteral("+5 XP"));
+    EXPECT_EQ(quiz->summaryNoteText(),
+              QStringLiteral("Questions you missed will come back sooner in your daily review."));
+    EXPECT_EQ(quiz->summaryRing()->color().rgb(), QColor::fromRgb(theme::kGreen).rgb());
+    ASSERT_EQ(rig.rewards().size(), 1u);
+    EXPECT_EQ(rig.rewards()[0].title, QStringLiteral("Session complete"));
+    EXPECT_EQ(rig.rewards()[0].reward.xp, 5);
+
+    quiz->doneButton()->click();
+    EXPECT_EQ(rig.stack().top(), nullptr);
+}
+
+TEST_F(Quiz, CaseOfFourWithThreeRightCompletesTheCaseWithThree) {
+    const CaseStudy study = *rig.controller().content().caseStudy("launch");
+    QuizScreen* quiz = open(study.questions, study);
+    ASSERT_NE(quiz->caseCard(), nullptr);
+    EXPECT_EQ(quiz->questionHeading(), QStringLiteral("Question 1 of 4 · Public relations"));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(rig.controller().caseBest("launch"));
+        QTest::mouseClick(
+            button(*quiz, i == 1 ? QStringLiteral("Wrong C") : QStringLiteral("Right")),
+            Qt::LeftButton);
+        quiz->nextButton()->click();
+    }
+    ASSERT_TRUE(quiz->isFinished());
+    EXPECT_EQ(rig.controller().caseBest("launch"), 3);
+    EXPECT_EQ(quiz->summaryPercentText(), QStringLiteral("75%"));
+    EXPECT_EQ(quiz->summaryCountText(), QStringLiteral("3 of 4 correct"));
+    EXPECT_EQ(quiz->summaryNoteText(),
+              QStringLiteral("Your answers count towards the skills this case covers."));
+    ASSERT_EQ(rig.rewards().size(), 1u);
+    EXPECT_EQ(rig.rewards()[0].title, QStringLiteral("Case study complete"));
+    // Three right and one wrong answer, then the case's first-time 20 XP.
+    const std::int64_t xp = rig.rewards()[0].reward.xp;
+    EXPECT_GE(xp, 3 * 5 + 1 + 20);
+    EXPECT_EQ(quiz->summaryXpText(),
+              QStringLiteral("+") + QString::number(xp) + QStringLiteral(" XP"));
+    EXPECT_EQ(rig.harness.state().xp, xp);
+}
+
+TEST_F(Quiz, CaseLeftBeforeItsLastQuestionIsNotCompleted) {
+    const CaseStudy study = *rig.controller().content().caseStudy("launch");
+    QuizScreen* quiz = open(study.questions, study);
+    QTest::mouseClick(button(*quiz, QStringLiteral("Right")), Qt::LeftButton);
+    quiz->topBar()->backButton()->click();
+    EXPECT_EQ(answered(), 1);
+    EXPECT_FALSE(rig.controller().caseBest("launch"));
+    EXPECT_TRUE(rig.rewards().empty());
+}
+
+TEST_F(Quiz, EmptyReviewShowsTheEmptyPageAndNoReward) {
+    StudyRig empty(ContentBuilder().realm("comms").skill("comms.pr", 0).build());
+    empty.stack().show();
+    auto* quiz = new QuizScreen(empty.context(), QStringLiteral("Daily review"),
+                                empty.controller().buildReviewSession());
+    empty.stack().push(quiz);
+    ASSERT_NE(quiz->emptyPage(), nullptr);
+    EXPECT_TRUE(quiz->emptyPage()->isVisible());
+    EXPECT_EQ(quiz->topBar()->title(), QStringLiteral("Daily review"));
+    EXPECT_EQ(quiz->emptyPage()->findChild<QLabel*>()->text(),
+              QStringLiteral("Nothing to review right now. Come back later!"));
+    QTest::keyClick(quiz, Qt::Key_1);
+    QTest::keyClick(quiz, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(empty.rewards().empty());
+    EXPECT_FALSE(quiz->isFinished());
+}
+
+TEST_F(Quiz, NumberKeysChooseAndEnterMovesOn) {
+    QuizScreen* quiz =
+        open({rig.harness.question("comms.pr.q01"), rig.harness.question("comms.pr.q02")});
+    QTest::keyClick(quiz, Qt::Key_9); // only four options
+    EXPECT_FALSE(quiz->picked());
+    const std::int64_t third = quiz->order()[2];
+    QTest::keyClick(quiz, Qt::Key_3);
+    EXPECT_EQ(quiz->picked(), third);
+    QTest::keyClick(quiz, Qt::Key_Return);
+    EXPECT_EQ(quiz->index(), 1u);
+    EXPECT_FALSE(quiz->picked());
+    QTest::keyClick(quiz, Qt::Key_1);
+    QTest::keyClick(quiz, Qt::Key_Space);
+    EXPECT_TRUE(quiz->isFinished());
+}
+
+} // namespace
