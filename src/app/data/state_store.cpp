@@ -75,7 +75,14 @@ bool FileStateStore::waitForWrites(int msecs) { return _writer.waitForDone(msecs
 
 QFuture<void> FileStateStore::save(const Json& document) {
     // Encode now: later changes to the caller's data must not reach this write.
-    QByteArray bytes = QByteArray::fromStdString(document.dump());
+    return queueWrite(QByteArray::fromStdString(document.dump()));
+}
+
+QFuture<void> FileStateStore::save(std::string encodedDocument) {
+    return queueWrite(QByteArray::fromStdString(encodedDocument));
+}
+
+QFuture<void> FileStateStore::queueWrite(QByteArray bytes) {
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     QFuture<void> done = promise->future();

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <stdexcept>
 
 namespace orvanta {
@@ -45,6 +46,9 @@ public:
     // result finishes when this write and every earlier one are done, whether
     // they succeeded or not.
     virtual QFuture<void> save(const Json& document) = 0;
+    // The same for a document already encoded as compact JSON text (what
+    // `document.dump()` gives), for callers that encode faster than a tree can.
+    virtual QFuture<void> save(std::string encodedDocument) = 0;
     // Waits for queued writes, then deletes the document. Throws StateStoreError
     // when the file cannot be deleted.
     virtual QCoro::Task<> clear() = 0;
@@ -89,11 +93,13 @@ public:
 
     QCoro::Task<std::optional<Json>> load() override;
     QFuture<void> save(const Json& document) override;
+    QFuture<void> save(std::string encodedDocument) override;
     QCoro::Task<> clear() override;
     QCoro::Task<> keepUnreadableCopy() override;
 
 private:
     bool copyAside();
+    QFuture<void> queueWrite(QByteArray bytes);
 
     QString _file;
     QString _lastProblem;

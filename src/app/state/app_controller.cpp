@@ -47,13 +47,13 @@ AppController::create(std::shared_ptr<const ContentPack> content,
 
 void AppController::_commit() {
     Q_EMIT changed();
-    _store.save(_state.toJson());
+    _store.save(_state.toJsonText());
     if (_sync != nullptr) {
         _sync->localChanged();
     }
 }
 
-QFuture<void> AppController::flushSaves() { return _store.save(_state.toJson()); }
+QFuture<void> AppController::flushSaves() { return _store.save(_state.toJsonText()); }
 
 QCoro::Task<> AppController::resetAll() {
     if (_sync != nullptr) {

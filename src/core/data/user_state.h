@@ -41,6 +41,9 @@ struct UserState {
 
     // The whole document, keys in their fixed order.
     Json toJson() const;
+    // The same document as compact JSON text, exactly toJson().dump(), written
+    // straight from the records: several times faster on a large state.
+    std::string toJsonText() const;
     // Reads a whole document strictly; any error throws FormatError and no
     // partial state is produced.
     static UserState fromJson(const Json& json);
