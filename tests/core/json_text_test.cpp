@@ -2,6 +2,7 @@
 // same document: stored files and cloud rows are compared and merged as text.
 #include "core/data/json_text_writer.h"
 #include "core/data/user_state.h"
+#include "core/data/user_state_text.h"
 
 #include "core/data/asset_files.h"
 #include "state_fixture.h"
@@ -96,6 +97,7 @@ TEST(UserStateText, MatchesTheTreeOnStoredDocuments) {
     for (const char* name : {"state/fresh.json", "state/full.json"}) {
         const UserState state = UserState::fromJson(test::readTestJson(name));
         EXPECT_EQ(state.toJsonText(), state.toJson().dump()) << name;
+        EXPECT_EQ(UserStateSnapshot(state).toJsonText(), state.toJson().dump()) << name;
     }
 }
 
@@ -103,8 +105,14 @@ TEST(UserStateText, MatchesTheTreeOnRealisticStates) {
     const ContentPack content =
         ContentPack::load(assetFolderReader(std::filesystem::path(ORVANTA_ASSETS).parent_path()));
     for (const int cards : bench::kStateSizes) {
-        const UserState state = bench::realisticState(cards, content);
-        EXPECT_EQ(state.toJsonText(), state.toJson().dump()) << cards;
+        UserState state = bench::realisticState(cards, content);
+        const std::string expected = state.toJson().dump();
+        EXPECT_EQ(state.toJsonText(), expected) << cards;
+        // A snapshot keeps the text of the moment it was taken.
+        const UserStateSnapshot snapshot(state);
+        state.xp += 1;
+        state.cards["later.q1"].id = "later.q1";
+        EXPECT_EQ(snapshot.toJsonText(), expected) << cards;
     }
 }
 
@@ -129,6 +137,7 @@ TEST(UserStateText, MatchesTheTreeOnUnusualValues) {
     state.badges.set("\u00e9", "2025-01-01T00:00:00.000");
     state.caseBest.set("case", -3);
     EXPECT_EQ(state.toJsonText(), state.toJson().dump());
+    EXPECT_EQ(UserStateSnapshot(state).toJsonText(), state.toJson().dump());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,12 @@ public:
     // The same for a document already encoded as compact JSON text (what
     // `document.dump()` gives), for callers that encode faster than a tree can.
     virtual QFuture<void> save(std::string encodedDocument) = 0;
+    // The same, with the encoding done by the writer in this save's turn:
+    // `encode` must own everything it reads (a snapshot taken before the call),
+    // so later changes to the caller's data still do not reach this write. For
+    // documents whose encoding would hold up the event loop. An `encode` that
+    // throws counts as a failed write.
+    virtual QFuture<void> saveSnapshot(std::function<std::string()> encode) = 0;
     // Waits for queued writes, then deletes the document. Throws StateStoreError
     // when the file cannot be deleted.
     virtual QCoro::Task<> clear() = 0;
@@ -94,12 +101,13 @@ public:
     QCoro::Task<std::optional<Json>> load() override;
     QFuture<void> save(const Json& document) override;
     QFuture<void> save(std::string encodedDocument) override;
+    QFuture<void> saveSnapshot(std::function<std::string()> encode) override;
     QCoro::Task<> clear() override;
     QCoro::Task<> keepUnreadableCopy() override;
 
 private:
     bool copyAside();
-    QFuture<void> queueWrite(QByteArray bytes);
+    QFuture<void> queueWrite(std::function<std::string()> encode);
 
     QString _file;
     QString _lastProblem;

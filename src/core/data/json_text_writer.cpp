@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace orvanta {
 
@@ -96,16 +97,25 @@ void JsonTextWriter::null() {
 void JsonTextWriter::appendText(std::string_view value) {
     // Plain printable ASCII goes out as it is. Anything else (escapes, UTF-8
     // sequences to check) is rare in stored text and goes through the library.
+    static constexpr auto kPlain = [] {
+        std::array<bool, 256> plain{};
+        for (int c = 0x20; c < 0x80; ++c) {
+            plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+        }
+        return plain;
+    }();
     for (const char c : value) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x80 || c == '"' || c == '\\') {
+        if (!kPlain[static_cast<unsigned char>(c)]) {
             _out += Json(std::string(value)).dump();
             return;
         }
     }
-    _out += '"';
-    _out += value;
-    _out += '"';
+    const std::size_t at = _out.size();
+    _out.resize(at + value.size() + 2);
+    char* const to = _out.data() + at;
+    to[0] = '"';
+    std::memcpy(to + 1, value.data(), value.size());
+    to[value.size() + 1] = '"';
 }
 
 } // namespace orvanta
