@@ -39,9 +39,12 @@ struct CommitRig {
         benchmark::DoNotOptimize(controller.answer(question, question.answer, 9s));
     }
 
+    // The write is on disk and its end reported on the event loop.
     void waitUntilDurable() {
-        store.waitForWrites(-1);
-        QCoreApplication::processEvents();
+        const QFuture<void> pending = store.pending();
+        while (!pending.isFinished()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
     }
 
     QTemporaryDir folder;

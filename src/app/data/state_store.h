@@ -97,6 +97,8 @@ public:
     const QString& lastProblem() const { return _lastProblem; }
     // Blocks until queued writes are done or `msecs` pass; true when all finished.
     bool waitForWrites(int msecs);
+    // Finishes once every write queued so far is done and reported.
+    QFuture<void> pending() const { return _pending; }
 
     QCoro::Task<std::optional<Json>> load() override;
     QFuture<void> save(const Json& document) override;
