@@ -1,7 +1,9 @@
 """Runs the benchmarks and the app's start-up measurement and prints one table.
 scripts/bench builds everything first and then runs this.
 
-Every figure is a median: the benchmarks run five repetitions each, start-up
+Every figure is a median: the benchmarks run five repetitions each, interleaved
+at random so that a slow spell of the shared disk or processors does not land
+on one benchmark alone (the commit and its floor are compared); start-up
 seven runs after a warm-up. Wall time is what a learner waits; CPU time is the
 work done, which stays meaningful when other processes share the machine.
 """
@@ -52,7 +54,8 @@ def to_ms(value, unit):
 def run_benchmarks():
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
         run([BENCH, "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true",
-             "--benchmark_min_time=0.3", f"--benchmark_out={out.name}", "--benchmark_out_format=json"],
+             "--benchmark_min_time=0.3", "--benchmark_enable_random_interleaving=true",
+             f"--benchmark_out={out.name}", "--benchmark_out_format=json"],
             stdout=subprocess.DEVNULL)
         report = json.load(open(out.name))
     medians = {}
