@@ -11,14 +11,13 @@
 #include "core/data/asset_files.h"
 #include "core/data/content_pack.h"
 #include "core/domain/cpd_rules.h"
+#include "ui/app/orvanta_app.h"
 #include "ui/startup_error.h"
 #include "ui/theme/theme.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 #include <QTimer>
 
 #include <QCoroFuture>
@@ -40,7 +39,7 @@ struct Running {
     std::unique_ptr<SessionProtector> protector;
     std::unique_ptr<AppController> controller;
     std::unique_ptr<CloudSync> sync;
-    std::unique_ptr<QMainWindow> window;
+    std::unique_ptr<OrvantaApp> window;
 
     ~Running() {
         window.reset();
@@ -98,10 +97,7 @@ QCoro::Task<bool> startUp(Running& running, AppUpdater& updater) {
     controller.setSync(running.sync.get());
     co_await running.sync->init();
 
-    running.window = std::make_unique<QMainWindow>();
-    running.window->setWindowTitle(QStringLiteral("Orvanta"));
-    running.window->setCentralWidget(new QLabel(QStringLiteral("Orvanta")));
-    running.window->resize(1100, 760);
+    running.window = std::make_unique<OrvantaApp>(controller, running.sync.get(), &updater);
     running.window->show();
 
     // Neither waits: the first sync and a quiet update check run in the background.
@@ -139,8 +135,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    Running running;
+    // The updater outlives the window, which keeps a reference to it.
     AppUpdater updater;
+    Running running;
     QObject::connect(&instance, &SingleInstance::activationRequested, &application, [&running] {
         if (running.window) {
             running.window->showNormal();

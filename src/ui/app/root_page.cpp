@@ -1,0 +1,108 @@
+#include "ui/app/root_page.h"
+
+#include "app/state/app_controller.h"
+#include "app/sync/cloud_sync.h"
+#include "ui/app/app_scope.h"
+#include "ui/components/brand_logo.h"
+#include "ui/components/label.h"
+#include "ui/onboarding/onboarding_screen.h"
+#include "ui/onboarding/startup_intro.h"
+#include "ui/shell/home_shell.h"
+
+#include <QVBoxLayout>
+
+namespace orvanta {
+
+namespace {
+
+// Stands in for the e-mail confirmation page, which comes with the cloud sync
+// card: it tells a signed-out learner why home is not shown.
+class ConfirmEmailPlaceholder : public QWidget {
+public:
+    ConfirmEmailPlaceholder() {
+        setObjectName(QStringLiteral("confirmEmailPage"));
+        auto* column = new QVBoxLayout(this);
+        column->setSpacing(theme::kSpace16);
+        column->addStretch(1);
+        column->addWidget(new BrandLogo(96), 0, Qt::AlignHCenter);
+        auto* text = new Label(QStringLiteral("Confirm your email"), TypeStyle::headlineSmall);
+        text->setAlignment(Qt::AlignHCenter);
+        column->addWidget(text);
+        column->addStretch(1);
+    }
+};
+
+} // namespace
+
+RootPage::RootPage(const AppScope& scope, QWidget* parent)
+    : QWidget(parent)
+    , _scope(scope)
+    , _layout(new QVBoxLayout(this)) {
+    setObjectName(QStringLiteral("root"));
+    _layout->setContentsMargins(0, 0, 0, 0);
+    _layout->setSpacing(0);
+    connect(&scope.controller(), &AppController::changed, this, &RootPage::_rebuild);
+    if (CloudSync* sync = scope.sync()) {
+        connect(sync, &CloudSync::changed, this, &RootPage::_rebuild);
+    }
+    _rebuild();
+}
+
+RootPage::Kind RootPage::_wanted() const {
+    if (!_scope.controller().state().profile.onboarded) {
+        return Kind::onboarding;
+    }
+    const CloudSync* sync = _scope.sync();
+    if (sync == nullptr || !sync->isConfigured() || sync->isSignedIn()) {
+        return Kind::home;
+    }
+    return Kind::confirmEmail;
+}
+
+void RootPage::_rebuild() {
+    const Kind wanted = _wanted();
+    if (wanted == _kind) {
+        return;
+    }
+    // A page shown before home means this run did not open on home: no intro.
+    if (wanted != Kind::home && _intro == Intro::undecided) {
+        _intro = Intro::skip;
+    }
+    QWidget* page = nullptr;
+    switch (wanted) {
+    case Kind::onboarding:
+        page = new OnboardingScreen(_scope);
+        break;
+    case Kind::confirmEmail:
+        page = new ConfirmEmailPlaceholder();
+        break;
+    case Kind::home:
+        page = _makeHome();
+        break;
+    case Kind::none:
+        break;
+    }
+    if (_page) {
+        _layout->removeWidget(_page);
+        _page->hide();
+        _page->deleteLater();
+    }
+    _kind = wanted;
+    _page = page;
+    _layout->addWidget(page);
+    page->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* RootPage::_makeHome() {
+    if (_intro == Intro::undecided) {
+        _intro = Intro::show;
+    }
+    auto* shell = new HomeShell(_scope);
+    if (_intro == Intro::skip || _introPlayed) {
+        return shell;
+    }
+    _introPlayed = true;
+    return new StartupIntro(shell);
+}
+
+} // namespace orvanta

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace orvanta {
+
+class AppScope;
+
+// Decides what the window shows: the first-run pages while the learner is not
+// onboarded; the e-mail confirmation page while cloud sync is set up and
+// nobody is signed in; otherwise home, behind the start-up intro when home is
+// the first thing shown in this process. It swaps its page only when the kind
+// of page changes, so a notification never resets a page's input.
+class RootPage : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Kind { none, onboarding, confirmEmail, home };
+    // Whether the start-up intro plays: decided by the first page shown.
+    enum class Intro { undecided, show, skip };
+
+    explicit RootPage(const AppScope& scope, QWidget* parent = nullptr);
+
+    Kind kind() const { return _kind; }
+    Intro intro() const { return _intro; }
+    QWidget* currentPage() const { return _page; }
+
+private:
+    void _rebuild();
+    Kind _wanted() const;
+    QWidget* _makeHome();
+
+    const AppScope& _scope;
+    QVBoxLayout* _layout;
+    Kind _kind = Kind::none;
+    Intro _intro = Intro::undecided;
+    bool _introPlayed = false;
+    QPointer<QWidget> _page;
+};
+
+} // namespace orvanta

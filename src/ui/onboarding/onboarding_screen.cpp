@@ -1,0 +1,438 @@
+#include "ui/onboarding/onboarding_screen.h"
+
+#include "app/state/app_controller.h"
+#include "ui/app/app_scope.h"
+#include "ui/components/bar.h"
+#include "ui/components/brand_logo.h"
+#include "ui/components/button.h"
+#include "ui/components/dropdown.h"
+#include "ui/components/icon_view.h"
+#include "ui/components/label.h"
+#include "ui/components/radio_row.h"
+#include "ui/components/slider.h"
+#include "ui/components/switch.h"
+#include "ui/components/text_field.h"
+#include "ui/onboarding/reveal_box.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace orvanta {
+
+namespace {
+
+constexpr int kColumnWidth = 560;   // the widest the first-run column gets
+constexpr int kEntranceMs = 2200;   // the welcome page's reveal
+constexpr qreal kLogoSize = 172;
+constexpr int kFeatureDisc = 44;    // the faint gold disc behind a feature icon
+constexpr int kYearsShown = 31;     // this year and the thirty before it
+constexpr int kMaxYearsExperience = 25;
+
+const std::array<const char*, 12> kMonths{"January", "February", "March",     "April",
+                                          "May",     "June",     "July",      "August",
+                                          "September", "October", "November", "December"};
+
+// The column of a first-run page. Its height comes from the width it gets
+// (wrapped text grows taller as the column narrows), so it claims no minimum
+// height of its own: the one its rows report is for their narrowest width
+// and would make the page scroll when everything fits.
+class PageContent : public QWidget {
+public:
+    QSize minimumSizeHint() const override {
+        return {QWidget::minimumSizeHint().width(), 0};
+    }
+};
+
+Label* wrapped(Label* label) {
+    label->setWordWrap(true);
+    return label;
+}
+
+QWidget* heading(const QString& title, const QString& line) {
+    auto* box = new QWidget();
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, theme::kSpace8);
+    column->setSpacing(theme::kSpace8);
+    auto* titleLabel = wrapped(new Label(title, TypeStyle::headlineMedium));
+    titleLabel->setWeight(QFont::Bold);
+    titleLabel->setObjectName(QStringLiteral("pageHeading"));
+    column->addWidget(titleLabel);
+    column->addWidget(
+        wrapped(new Label(line, TypeStyle::bodyLarge, &ColorRoles::onSurfaceVariant)));
+    return box;
+}
+
+// A page's column inside its own scroll area, so a short window still
+// reaches every control.
+QScrollArea* scrolling(QWidget* content) {
+    auto* scroll = new QScrollArea();
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    return scroll;
+}
+
+QVBoxLayout* pageColumn(QWidget* page) {
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(theme::kSpace4, theme::kSpace24, theme::kSpace4, theme::kSpace24);
+    column->setSpacing(theme::kSpace12);
+    return column;
+}
+
+} // namespace
+
+OnboardingScreen::OnboardingScreen(const AppScope& scope, QWidget* parent)
+    : QWidget(parent)
+    , _scope(scope)
+    , _pages{Page::welcome, Page::profile, Page::habit}
+    , _progress(new Bar(6))
+    , _stack(new QStackedWidget())
+    , _back(new Button(Button::Kind::text, QStringLiteral("Back")))
+    , _main(new Button(Button::Kind::filled, QString()))
+    , _entrance(new QVariantAnimation(this)) {
+    setObjectName(QStringLiteral("onboarding"));
+    _entrance->setStartValue(0.0);
+    _entrance->setEndValue(1.0);
+    _entrance->setDuration(kEntranceMs);
+
+    _progress->setObjectName(QStringLiteral("onboardingProgress"));
+    _progress->setColor(QColor::fromRgb(theme::kGold));
+    _progress->setAccessibleName(QStringLiteral("Progress"));
+    _back->setObjectName(QStringLiteral("onboardingBack"));
+    _main->setObjectName(QStringLiteral("onboardingNext"));
+
+    for (const Page page : _pages) {
+        QWidget* content = page == Page::welcome   ? _buildWelcome()
+                           : page == Page::profile ? _buildProfile()
+                                                   : _buildHabit();
+        _stack->addWidget(scrolling(content));
+    }
+
+    auto* column = new QWidget();
+    column->setMaximumWidth(kColumnWidth);
+    auto* frame = new QVBoxLayout(column);
+    frame->setContentsMargins(theme::kSpace16, theme::kSpace24, theme::kSpace16, theme::kSpace24);
+    frame->setSpacing(theme::kSpace8);
+    frame->addWidget(_progress);
+    frame->addWidget(_stack, 1);
+    auto* buttons = new QHBoxLayout();
+    buttons->setSpacing(theme::kSpace8);
+    buttons->addWidget(_back);
+    buttons->addStretch(1);
+    buttons->addWidget(_main);
+    frame->addLayout(buttons);
+
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addStretch(0);
+    outer->addWidget(column, 1);
+    outer->addStretch(0);
+
+    connect(_back, &Button::clicked, this, [this] { goTo(_index - 1); });
+    connect(_main, &Button::clicked, this, &OnboardingScreen::_next);
+    connect(_entrance, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        for (RevealBox* reveal : _reveals) {
+            reveal->setEntrance(value.toDouble());
+        }
+    });
+    connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
+    _refreshFrame();
+}
+
+QWidget* OnboardingScreen::_buildWelcome() {
+    auto* page = new PageContent();
+    page->setObjectName(QStringLiteral("welcomePage"));
+    auto* column = pageColumn(page);
+    column->setSpacing(theme::kSpace16);
+    column->addWidget(new BrandLogo(kLogoSize), 0, Qt::AlignHCenter);
+
+    const auto reveal = [this, column](QWidget* content, double from) {
+        auto* box = new RevealBox(content, from);
+        _reveals.push_back(box);
+        column->addWidget(box);
+    };
+    auto* title = new Label(QStringLiteral("Orvanta"), TypeStyle::displaySmall);
+    title->setObjectName(QStringLiteral("welcomeTitle"));
+    title->setWeight(QFont::Black);
+    title->setAlignment(Qt::AlignHCenter);
+    reveal(title, 0.3);
+    auto* tagline = wrapped(new Label(QStringLiteral("Your quest to become a Chartered Marketer."),
+                                      TypeStyle::titleMedium, &ColorRoles::onSurfaceVariant));
+    tagline->setAlignment(Qt::AlignHCenter);
+    reveal(tagline, 0.4);
+    column->addSpacing(theme::kSpace8);
+
+    struct Feature {
+        const char* icon;
+        QString title;
+        QString text;
+        double from;
+    };
+    const Feature features[] = {
+        {"account_tree", QStringLiteral("Learn"),
+         QStringLiteral("Level up 36 skills across 8 capability areas with bite-sized lessons and "
+                        "smart review."),
+         0.5},
+        {"edit_note", QStringLiteral("Log"),
+         QStringLiteral("Track your 35 CPD hours a year against CIM's rules, with reflections and "
+                        "evidence."),
+         0.58},
+        {"sports_martial_arts", QStringLiteral("Prove"),
+         QStringLiteral("Practise for the Chartered Marketer assessment and see your readiness."),
+         0.66},
+    };
+    for (const Feature& feature : features) {
+        auto* row = new QWidget();
+        row->setObjectName(QStringLiteral("feature") + feature.title);
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(theme::kSpace16);
+        auto* icon = new IconView(theme::icon(feature.icon), theme::kIconSize);
+        icon->setFixedColor(QColor::fromRgb(theme::kGold));
+        icon->setDisc(0.2, kFeatureDisc);
+        layout->addWidget(icon, 0, Qt::AlignTop);
+        auto* text = new QVBoxLayout();
+        text->setSpacing(2);
+        auto* name = new Label(feature.title, TypeStyle::titleMedium);
+        name->setWeight(QFont::Bold);
+        text->addWidget(name);
+        text->addWidget(
+            wrapped(new Label(feature.text, TypeStyle::bodyMedium, &ColorRoles::onSurfaceVariant)));
+        layout->addLayout(text, 1);
+        reveal(row, feature.from);
+    }
+    column->addSpacing(theme::kSpace8);
+    auto* independent = wrapped(
+        new Label(QStringLiteral("Independent study app. Not affiliated with or endorsed by CIM."),
+                  TypeStyle::bodySmall, &ColorRoles::onSurfaceVariant));
+    independent->setAlignment(Qt::AlignHCenter);
+    column->addWidget(independent);
+    column->addStretch(1);
+    return page;
+}
+
+QWidget* OnboardingScreen::_buildProfile() {
+    auto* page = new PageContent();
+    page->setObjectName(QStringLiteral("profilePage"));
+    auto* column = pageColumn(page);
+    column->addWidget(heading(
+        QStringLiteral("About you"),
+        QStringLiteral("This sets up your eligibility check and CPD year. You can change it later.")));
+
+    _name = new OutlinedTextField(QStringLiteral("Your name"));
+    _name->setObjectName(QStringLiteral("nameField"));
+    column->addWidget(_name);
+
+    _grade = new Dropdown(QStringLiteral("CIM membership"));
+    _grade->setObjectName(QStringLiteral("gradeField"));
+    for (int grade = 0; grade < static_cast<int>(kMembershipGradeNames.size()); ++grade) {
+        const std::string_view text = label(static_cast<MembershipGrade>(grade));
+        _grade->addItem(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), grade);
+    }
+    _grade->setCurrentIndex(0);
+    column->addWidget(_grade);
+
+    _yearsText = new Label(QString(), TypeStyle::bodyLarge);
+    _yearsText->setObjectName(QStringLiteral("yearsText"));
+    column->addWidget(_yearsText);
+    _years = new Slider();
+    _years->setObjectName(QStringLiteral("yearsSlider"));
+    _years->setAccessibleName(QStringLiteral("Years of marketing experience"));
+    _years->setRange(0, kMaxYearsExperience);
+    _years->setValue(3);
+    column->addWidget(_years);
+    _yearsHint = wrapped(new Label(QString(), TypeStyle::bodySmall, &ColorRoles::onSurfaceVariant));
+    _yearsHint->setObjectName(QStringLiteral("yearsHint"));
+    column->addWidget(_yearsHint);
+    const auto showYears = [this](int years) {
+        _yearsText->setText(QStringLiteral("Years of marketing experience: ") +
+                            QString::number(years));
+        _yearsHint->setText(experienceHint(years));
+    };
+    connect(_years, &QAbstractSlider::valueChanged, this, showYears);
+    showYears(_years->value());
+
+    const Date today = _scope.controller().now().date();
+    _renewal = new Dropdown(QStringLiteral("Membership renewal month"));
+    _renewal->setObjectName(QStringLiteral("renewalField"));
+    for (int month = 1; month <= 12; ++month) {
+        _renewal->addItem(QString::fromLatin1(kMonths.at(month - 1)), month);
+    }
+    _renewal->setCurrentIndex(today.month - 1);
+    _renewal->setSupportingText(QStringLiteral("Not a member yet? Pick the month you plan to join."));
+    column->addWidget(_renewal);
+
+    _joined = new Dropdown(QStringLiteral("Year you joined CIM"));
+    _joined->setObjectName(QStringLiteral("joinedField"));
+    _joined->addItem(QStringLiteral("Not sure"));
+    for (int back = 0; back < kYearsShown; ++back) {
+        _joined->addItem(QString::number(today.year - back), today.year - back);
+    }
+    _joined->setCurrentIndex(0);
+    _joined->setSupportingText(QStringLiteral("Matters for the 2026 rule-change transition."));
+    column->addWidget(_joined);
+    const auto showJoined = [this] {
+        _joined->setVisible(_grade->currentData().toInt() !=
+                            static_cast<int>(MembershipGrade::none));
+    };
+    connect(_grade, &Dropdown::currentIndexChanged, this, showJoined);
+    showJoined();
+
+    _level7 = new Switch(QStringLiteral("I hold a Level 7 marketing qualification"));
+    _level7->setObjectName(QStringLiteral("level7Switch"));
+    _level7->setSupportingText(QStringLiteral(
+        "e.g. CIM Level 7 or a marketing master's; this exempts you from the assessment."));
+    column->addWidget(_level7);
+    column->addStretch(1);
+    return page;
+}
+
+QWidget* OnboardingScreen::_buildHabit() {
+    auto* page = new PageContent();
+    page->setObjectName(QStringLiteral("habitPage"));
+    auto* column = pageColumn(page);
+    column->addWidget(
+        heading(QStringLiteral("Your study habit"),
+                QStringLiteral("Busy week? Pick what's realistic. Consistency beats cramming.")));
+
+    auto* choices = new QWidget();
+    auto* choiceColumn = new QVBoxLayout(choices);
+    choiceColumn->setContentsMargins(0, 0, 0, 0);
+    choiceColumn->setSpacing(0);
+    _daily = new RadioRow(QStringLiteral("Daily streak"), choices);
+    _daily->setObjectName(QStringLiteral("dailyChoice"));
+    _daily->setSupportingText(QStringLiteral(
+        "A few minutes every day. A free streak freeze each week covers a missed day."));
+    _daily->setChecked(true, Animate::no);
+    _weekly = new RadioRow(QStringLiteral("Weekly goal"), choices);
+    _weekly->setObjectName(QStringLiteral("weeklyChoice"));
+    _weekly->setSupportingText(
+        QStringLiteral("Study a set number of days each week. Great for busy professionals."));
+    choiceColumn->addWidget(_daily);
+    choiceColumn->addWidget(_weekly);
+    column->addWidget(choices);
+
+    _daysText = new Label(QString(), TypeStyle::bodyLarge);
+    _daysText->setObjectName(QStringLiteral("daysText"));
+    column->addWidget(_daysText);
+    _days = new Slider();
+    _days->setObjectName(QStringLiteral("daysSlider"));
+    _days->setAccessibleName(QStringLiteral("Days per week"));
+    _days->setRange(1, 7);
+    _days->setValue(3);
+    column->addWidget(_days);
+    const auto showDays = [this](int days) {
+        _daysText->setText(QStringLiteral("Days per week: ") + QString::number(days));
+    };
+    connect(_days, &QAbstractSlider::valueChanged, this, showDays);
+    showDays(_days->value());
+    const auto showWeekly = [this] {
+        const bool weekly = _weekly->isChecked();
+        _daysText->setVisible(weekly);
+        _days->setVisible(weekly);
+    };
+    connect(_weekly, &QAbstractButton::toggled, this, showWeekly);
+    showWeekly();
+    column->addStretch(1);
+    return page;
+}
+
+QString OnboardingScreen::experienceHint(int years) {
+    if (years < 2) {
+        return QStringLiteral("Affiliate for now; Associate needs about 2 years in a marketing role");
+    }
+    if (years <= 4) {
+        return QStringLiteral("Associate (ACIM) is likely");
+    }
+    if (years <= 14) {
+        return QStringLiteral("Member (MCIM) is likely");
+    }
+    return QStringLiteral("Fellow (FCIM) may be possible");
+}
+
+void OnboardingScreen::goTo(int index) {
+    if (index < 0 || index >= pageCount() || index == _index) {
+        return;
+    }
+    _index = index;
+    _refreshFrame();
+    _main->setFocus(Qt::OtherFocusReason);
+}
+
+void OnboardingScreen::_refreshFrame() {
+    _stack->setCurrentIndex(_index);
+    _progress->setValue(static_cast<qreal>(_index + 1) / pageCount(),
+                        isVisible() ? Animate::yes : Animate::no);
+    _back->setVisible(_index > 0);
+    const QString text = _index == 0                 ? QStringLiteral("Begin my quest")
+                         : _index == pageCount() - 1 ? QStringLiteral("Start")
+                                                     : QStringLiteral("Next");
+    _main->setText(text);
+    _main->updateGeometry();
+}
+
+void OnboardingScreen::_next() {
+    if (_index == pageCount() - 1) {
+        _finish();
+    } else {
+        goTo(_index + 1);
+    }
+}
+
+Profile OnboardingScreen::chosenProfile() const {
+    Profile profile;
+    profile.name = _name->text().trimmed().toStdString();
+    profile.grade = static_cast<MembershipGrade>(_grade->currentData().toInt());
+    profile.yearsExperience = _years->value();
+    profile.renewalMonth = _renewal->currentData().toInt();
+    const QVariant year = _joined->currentData();
+    if (profile.grade != MembershipGrade::none && year.isValid()) {
+        profile.memberSince = DateTime::fromParts(
+            Date{year.toInt(), static_cast<int>(profile.renewalMonth), 1});
+    }
+    profile.hasLevel7 = _level7->isChecked();
+    return profile;
+}
+
+StreakMode OnboardingScreen::chosenMode() const {
+    return _weekly->isChecked() ? StreakMode::weekly : StreakMode::daily;
+}
+
+int OnboardingScreen::chosenDaysPerWeek() const {
+    return _days->value();
+}
+
+void OnboardingScreen::_finish() {
+    // The days per week go along in the daily mode too: switching to weekly
+    // later starts from the learner's own number.
+    _scope.controller().completeOnboarding(chosenProfile(), chosenMode(), chosenDaysPerWeek());
+}
+
+void OnboardingScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (_opened) {
+        return;
+    }
+    _opened = true;
+    if (Theme::instance().reducedMotion()) {
+        _entrance->setCurrentTime(_entrance->duration());
+    } else {
+        _entrance->start();
+    }
+}
+
+void OnboardingScreen::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::instance().colors().pageBackground);
+}
+
+} // namespace orvanta

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/data/profile.h"
+#include "core/domain/streak_tracker.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+class QStackedWidget;
+class QVariantAnimation;
+
+namespace orvanta {
+
+class AppScope;
+class Bar;
+class Button;
+class Dropdown;
+class Label;
+class OutlinedTextField;
+class RadioRow;
+class RevealBox;
+class Slider;
+class Switch;
+
+// The first-run pages: a welcome, the profile facts that the eligibility
+// check and the CPD year need, and the study habit. Nothing is saved until
+// "Start" on the last page hands the choices to completeOnboarding; closing
+// the app halfway discards them.
+class OnboardingScreen : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Page { welcome, profile, habit };
+
+    explicit OnboardingScreen(const AppScope& scope, QWidget* parent = nullptr);
+
+    int pageIndex() const { return _index; }
+    int pageCount() const { return static_cast<int>(_pages.size()); }
+    Page page() const { return _pages.at(_index); }
+    void goTo(int index);
+
+    Button* mainButton() const { return _main; }
+    Button* backButton() const { return _back; }
+    Bar* progressBar() const { return _progress; }
+    QVariantAnimation* entrance() const { return _entrance; }
+    const std::vector<RevealBox*>& reveals() const { return _reveals; }
+
+    // The choices as they stand.
+    Profile chosenProfile() const;
+    StreakMode chosenMode() const;
+    int chosenDaysPerWeek() const;
+
+    // The hint under the years of experience.
+    static QString experienceHint(int years);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QWidget* _buildWelcome();
+    QWidget* _buildProfile();
+    QWidget* _buildHabit();
+    void _refreshFrame();
+    void _next();
+    void _finish();
+
+    const AppScope& _scope;
+    std::vector<Page> _pages;
+    int _index = 0;
+    bool _opened = false;
+
+    Bar* _progress;
+    QStackedWidget* _stack;
+    Button* _back;
+    Button* _main;
+    QVariantAnimation* _entrance;
+    std::vector<RevealBox*> _reveals;
+
+    OutlinedTextField* _name = nullptr;
+    Dropdown* _grade = nullptr;
+    Label* _yearsText = nullptr;
+    Slider* _years = nullptr;
+    Label* _yearsHint = nullptr;
+    Dropdown* _renewal = nullptr;
+    Dropdown* _joined = nullptr;
+    Switch* _level7 = nullptr;
+    RadioRow* _daily = nullptr;
+    RadioRow* _weekly = nullptr;
+    Label* _daysText = nullptr;
+    Slider* _days = nullptr;
+};
+
+} // namespace orvanta

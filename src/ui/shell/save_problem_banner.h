@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ui/components/card.h"
+
+namespace orvanta {
+
+class AppController;
+class Button;
+
+// Shown while the learner's latest progress could not be written to disk,
+// with "Try again", which queues the save again; it takes no space otherwise
+// and goes away by itself once a write succeeds.
+class SaveProblemBanner : public Card {
+    Q_OBJECT
+
+public:
+    explicit SaveProblemBanner(AppController& controller, QWidget* parent = nullptr);
+
+    Button* retryButton() const { return _retry; }
+
+private:
+    void _refresh();
+
+    AppController& _controller;
+    Button* _retry;
+};
+
+} // namespace orvanta

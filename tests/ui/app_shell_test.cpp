@@ -1,0 +1,231 @@
+#include "ui/app/orvanta_app.h"
+#include "ui/app/root_page.h"
+
+#include "app/platform/session_protector.h"
+#include "app/sync/cloud_sync.h"
+#include "ui/components/button.h"
+#include "ui/components/text_field.h"
+#include "ui/onboarding/onboarding_screen.h"
+#include "ui/onboarding/startup_intro.h"
+#include "ui/shell/home_shell.h"
+#include "ui/shell/navigation.h"
+#include "ui/shell/save_problem_banner.h"
+#include "ui/shell/xp_chip.h"
+
+#include "support/app/qt_wait.h"
+#include "support/ui/app_rig.h"
+#include "support/ui/theme_pins.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLabel>
+#include <QTest>
+#include <QVariantAnimation>
+
+#include <gmock/gmock.h>
+
+namespace orvanta {
+namespace {
+
+class AppShell : public testing::Test {
+protected:
+    // Shows the whole window as start-up does.
+    OrvantaApp& open(CloudSync* sync = nullptr, QSize size = {1100, 760}) {
+        _app = std::make_unique<OrvantaApp>(_rig.controller(), sync);
+        _app->resize(size);
+        _app->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(_app.get()));
+        return *_app;
+    }
+    RootPage& root() { return *_app->root(); }
+    HomeShell* shell() {
+        QWidget* page = root().currentPage();
+        if (auto* intro = qobject_cast<StartupIntro*>(page)) {
+            return qobject_cast<HomeShell*>(intro->following());
+        }
+        return qobject_cast<HomeShell*>(page);
+    }
+    void resize(int width) {
+        _app->resize(width, 760);
+        QCoreApplication::processEvents();
+    }
+
+    test::AppRig _rig;
+    std::unique_ptr<OrvantaApp> _app;
+};
+
+// Motion on: the intro and the entrance would play if they were due.
+class AppShellMoving : public AppShell {
+protected:
+    test::ThemePins _pins{Brightness::light, false};
+};
+
+class AppShellStill : public AppShell {
+protected:
+    test::ThemePins _pins{Brightness::light, true};
+};
+
+TEST_F(AppShellMoving, FirstStartShowsTheFirstRunPagesThenHomeWithoutTheIntro) {
+    open();
+    ASSERT_EQ(root().kind(), RootPage::Kind::onboarding);
+    auto* onboarding = qobject_cast<OnboardingScreen*>(root().currentPage());
+    ASSERT_NE(onboarding, nullptr);
+    EXPECT_EQ(root().intro(), RootPage::Intro::skip);
+
+    for (int page = 0; page < onboarding->pageCount(); ++page) {
+        QTest::mouseClick(onboarding->mainButton(), Qt::LeftButton);
+    }
+    ASSERT_TRUE(_rig.controller().state().profile.onboarded);
+    EXPECT_EQ(root().kind(), RootPage::Kind::home);
+    ASSERT_NE(qobject_cast<HomeShell*>(root().currentPage()), nullptr);
+    EXPECT_EQ(shell()->currentTab(), HomeShell::quest);
+}
+
+TEST_F(AppShellMoving, OnboardedStartPlaysTheIntroOverQuestAndATapSkipsOnlyToTheFade) {
+    _rig.onboard();
+    open();
+    ASSERT_EQ(root().kind(), RootPage::Kind::home);
+    EXPECT_EQ(root().intro(), RootPage::Intro::show);
+    auto* intro = qobject_cast<StartupIntro*>(root().currentPage());
+    ASSERT_NE(intro, nullptr);
+    ASSERT_NE(intro->overlay(), nullptr);
+    EXPECT_TRUE(intro->overlay()->isVisible());
+    // The home beneath is built and laid out already, on the Quest tab.
+    EXPECT_EQ(shell()->currentTab(), HomeShell::quest);
+    EXPECT_EQ(shell()->size(), intro->size());
+
+    QTest::mouseClick(intro->overlay(), Qt::LeftButton);
+    const int fadeStart = qRound(StartupIntro::kFadeStart * StartupIntro::kDurationMs);
+    EXPECT_GE(intro->animation()->currentTime(), fadeStart);
+    intro->animation()->setCurrentTime(fadeStart + 200);
+    QTest::mouseClick(intro->overlay(), Qt::LeftButton);
+    EXPECT_GE(intro->animation()->currentTime(), fadeStart + 200);
+
+    ASSERT_TRUE(test::waitUntil([intro] { return intro->isDone(); }));
+    EXPECT_EQ(intro->overlay(), nullptr);
+    EXPECT_TRUE(shell()->isVisible());
+}
+
+TEST_F(AppShellStill, ReducedMotionSkipsTheIntroEntirely) {
+    _rig.onboard();
+    open();
+    auto* intro = qobject_cast<StartupIntro*>(root().currentPage());
+    ASSERT_NE(intro, nullptr);
+    EXPECT_TRUE(intro->isDone());
+    EXPECT_TRUE(intro->overlay() == nullptr || !intro->overlay()->isVisible());
+}
+
+// Stands in for the platform's protection; nothing is stored in these tests.
+class PlainProtector : public SessionProtector {
+public:
+    std::optional<std::string> protect(const std::string& plain) override { return plain; }
+    std::optional<std::string> unprotect(const std::string& sealed) override { return sealed; }
+};
+
+TEST_F(AppShellMoving, SignedOutLearnerWithCloudSyncSeesTheConfirmationPageWithoutTheIntro) {
+    _rig.onboard();
+    const auto api = SupabaseApi::fromSettings(QStringLiteral("http://127.0.0.1:9"),
+                                               QStringLiteral("key"));
+    ASSERT_NE(api, nullptr);
+    FileStateStore syncStore(_rig.folder(), QStringLiteral("sync"));
+    PlainProtector protector;
+    CloudSync sync(api.get(), syncStore, protector,
+                   CloudSync::Callbacks{
+                       .localState = [this] { return _rig.controller().state().toJson(); },
+                       .applyState = [](const Json&) { return true; },
+                       .freshState = [] { return UserState{}.toJson(); },
+                   });
+    open(&sync);
+    EXPECT_EQ(root().kind(), RootPage::Kind::confirmEmail);
+    EXPECT_EQ(root().intro(), RootPage::Intro::skip);
+    _app.reset();
+}
+
+TEST_F(AppShellStill, NotificationsKeepTheFirstRunPagesAndResetBringsThemBack) {
+    open();
+    auto* onboarding = qobject_cast<OnboardingScreen*>(root().currentPage());
+    ASSERT_NE(onboarding, nullptr);
+    QTest::mouseClick(onboarding->mainButton(), Qt::LeftButton);
+    auto* name = onboarding->findChild<OutlinedTextField*>(QStringLiteral("nameField"));
+    name->setText(QStringLiteral("Half-typed"));
+    // A change from elsewhere (a sync) must not throw away what is being typed.
+    _rig.controller().updateProfile([](Profile& profile) { profile.yearsExperience = 9; });
+    EXPECT_EQ(root().currentPage(), onboarding);
+    EXPECT_EQ(onboarding->pageIndex(), 1);
+    EXPECT_EQ(name->text(), QStringLiteral("Half-typed"));
+
+    _rig.onboard();
+    ASSERT_EQ(root().kind(), RootPage::Kind::home);
+    test::run(_rig.controller().resetAll());
+    EXPECT_EQ(root().kind(), RootPage::Kind::onboarding);
+}
+
+TEST_F(AppShellStill, WidthAcross840SwapsRailAndBottomBarAndKeepsTheTab) {
+    _rig.onboard();
+    open(nullptr, {1000, 760});
+    HomeShell* home = shell();
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(home->rail()->isVisible());
+    EXPECT_FALSE(home->bottomBar()->isVisible());
+
+    QTest::mouseClick(home->rail()->destination(HomeShell::log), Qt::LeftButton);
+    EXPECT_EQ(home->currentTab(), HomeShell::log);
+    EXPECT_EQ(home->title(), QStringLiteral("Log"));
+    EXPECT_TRUE(home->page(HomeShell::log)->isVisible());
+
+    resize(839);
+    EXPECT_FALSE(home->rail()->isVisible());
+    EXPECT_TRUE(home->bottomBar()->isVisible());
+    EXPECT_EQ(home->bottomBar()->currentIndex(), HomeShell::log);
+    EXPECT_TRUE(home->page(HomeShell::log)->isVisible());
+
+    QTest::keyClick(home->bottomBar()->destination(HomeShell::prove), Qt::Key_Space);
+    resize(840);
+    EXPECT_TRUE(home->rail()->isVisible());
+    EXPECT_FALSE(home->bottomBar()->isVisible());
+    EXPECT_EQ(home->rail()->currentIndex(), HomeShell::prove);
+    EXPECT_EQ(home->currentTab(), HomeShell::prove);
+    EXPECT_TRUE(home->page(HomeShell::prove)->isVisible());
+}
+
+TEST_F(AppShellStill, TheTopBarShowsTheXpTotalAndFollowsChanges) {
+    _rig.onboard();
+    open();
+    EXPECT_EQ(shell()->xpChip()->text(), QStringLiteral("0 XP"));
+    Json document = _rig.controller().state().toJson();
+    document["xp"] = 1250;
+    ASSERT_TRUE(_rig.controller().applySynced(document));
+    EXPECT_EQ(shell()->xpChip()->text(), QStringLiteral("1250 XP"));
+}
+
+TEST_F(AppShellStill, FailedSaveShowsTheBannerOnEveryTabAndTryAgainHidesItOnceWritesWork) {
+    _rig.onboard();
+    open();
+    HomeShell* home = shell();
+    SaveProblemBanner* banner = home->saveProblemBanner();
+    EXPECT_FALSE(banner->isVisible());
+
+    _rig.breakWrites();
+    _rig.controller().updateProfile([](Profile& profile) { profile.name = "Grace"; });
+    ASSERT_TRUE(test::waitUntil([this] { return _rig.store().saveProblem(); }));
+    EXPECT_EQ(banner->findChild<QLabel*>(QStringLiteral("saveProblemText"))->text(),
+              QStringLiteral("Your latest progress couldn't be saved on this device. Check "
+                             "there's free space, then try again."));
+    for (int tab = 0; tab < HomeShell::kTabCount; ++tab) {
+        home->selectTab(tab);
+        EXPECT_TRUE(banner->isVisible()) << "tab " << tab;
+    }
+
+    // Still failing: the banner stays.
+    QTest::mouseClick(banner->retryButton(), Qt::LeftButton);
+    test::waitFor(_rig.controller().flushSaves());
+    EXPECT_TRUE(banner->isVisible());
+
+    _rig.mendWrites();
+    QTest::mouseClick(banner->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([banner] { return !banner->isVisible(); }));
+    EXPECT_FALSE(_rig.store().saveProblem());
+}
+
+} // namespace
+} // namespace orvanta

@@ -1,0 +1,133 @@
+// Renders the pages built so far, light and dark, wide and narrow, to PNG
+// files for people to look at. Runs only when ORVANTA_SHOTS_DIR names a
+// folder; it then installs the app's style and palette for the rest of the run.
+#include "ui/app/orvanta_app.h"
+#include "ui/app/root_page.h"
+
+#include "core/domain/game.h"
+#include "ui/onboarding/onboarding_screen.h"
+#include "ui/onboarding/startup_intro.h"
+#include "ui/reward/reward_sheet.h"
+#include "ui/shell/home_shell.h"
+
+#include "support/app/qt_wait.h"
+#include "support/ui/app_rig.h"
+#include "support/ui/theme_pins.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QVariantAnimation>
+
+#include <gmock/gmock.h>
+
+namespace orvanta {
+namespace {
+
+struct Shot {
+    QSize size;
+    const char* sizeName;
+    Brightness brightness;
+    const char* themeName;
+};
+
+class Screens : public testing::Test {
+protected:
+    void SetUp() override {
+        _folder = qEnvironmentVariable("ORVANTA_SHOTS_DIR");
+        if (_folder.isEmpty()) {
+            GTEST_SKIP() << "set ORVANTA_SHOTS_DIR to a folder to render the screens";
+        }
+        QDir().mkpath(_folder);
+        Theme::instance().install(*qApp);
+    }
+
+    // `prepare` sets up the learner before the window opens; `stage` sets the
+    // scene once it shows.
+    template <typename Prepare, typename Stage>
+    void shoot(const char* name, Prepare prepare, Stage stage, bool motion = false) {
+        const Shot shots[] = {
+            {{1280, 800}, "wide", Brightness::light, "light"},
+            {{1280, 800}, "wide", Brightness::dark, "dark"},
+            {{700, 900}, "narrow", Brightness::light, "light"},
+            {{700, 900}, "narrow", Brightness::dark, "dark"},
+        };
+        for (const Shot& shot : shots) {
+            test::ThemePins pins(shot.brightness, !motion);
+            test::AppRig rig;
+            prepare(rig);
+            auto app = std::make_unique<OrvantaApp>(rig.controller());
+            app->resize(shot.size);
+            app->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
+            stage(rig, *app);
+            QTest::qWait(motion ? 1800 : 50);
+            const QString file = QStringLiteral("%1/%2-%3-%4.png")
+                                     .arg(_folder, QString::fromLatin1(name),
+                                          QString::fromLatin1(shot.sizeName),
+                                          QString::fromLatin1(shot.themeName));
+            ASSERT_TRUE(app->grab().save(file)) << file.toStdString();
+        }
+    }
+
+    static HomeShell* home(OrvantaApp& app) {
+        QWidget* page = app.root()->currentPage();
+        if (auto* intro = qobject_cast<StartupIntro*>(page)) {
+            return qobject_cast<HomeShell*>(intro->following());
+        }
+        return qobject_cast<HomeShell*>(page);
+    }
+
+    QString _folder;
+};
+
+TEST_F(Screens, Render) {
+    const auto fresh = [](test::AppRig&) {};
+    const auto onboarded = [](test::AppRig& rig) { rig.onboard(); };
+    const auto nothing = [](test::AppRig&, OrvantaApp&) {};
+    for (int page = 0; page < 3; ++page) {
+        const std::string name = "onboarding-" + std::to_string(page + 1);
+        shoot(name.c_str(), fresh, [page](test::AppRig&, OrvantaApp& app) {
+            qobject_cast<OnboardingScreen*>(app.root()->currentPage())->goTo(page);
+        });
+    }
+    shoot(
+        "home",
+        [](test::AppRig& rig) {
+            Json document = rig.controller().state().toJson();
+            document["xp"] = 1250;
+            rig.controller().applySynced(document);
+            rig.onboard();
+        },
+        nothing);
+    shoot("home-log-save-problem", onboarded, [](test::AppRig& rig, OrvantaApp& app) {
+        home(app)->selectTab(HomeShell::log);
+        rig.breakWrites();
+        rig.controller().updateProfile([](Profile& profile) { profile.name = "Grace"; });
+        test::waitUntil([&rig] { return rig.store().saveProblem(); });
+    });
+    shoot("reward", onboarded, [](test::AppRig&, OrvantaApp& app) {
+        Reward reward(120);
+        reward.promotion = Rank{"Marketing Executive", 500};
+        reward.tierUps = {"Brand positioning \u2192 Capable"};
+        BadgeDef badge;
+        badge.name = "On fire";
+        badge.description = "Keep a 7-day streak.";
+        badge.icon = "local_fire_department";
+        reward.badges = {badge};
+        RewardSheet::openOver(&app, reward, QStringLiteral("Session complete"));
+    });
+    shoot(
+        "intro", onboarded,
+        [](test::AppRig&, OrvantaApp& app) {
+            auto* intro = qobject_cast<StartupIntro*>(app.root()->currentPage());
+            intro->animation()->pause();
+            intro->animation()->setCurrentTime(1800);
+        },
+        true);
+}
+
+} // namespace
+} // namespace orvanta
