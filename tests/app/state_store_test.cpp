@@ -60,6 +60,29 @@ TEST_F(FileStateStoreTest, EncodesAtOnceSoLaterChangesDoNotReachTheWrite) {
     EXPECT_EQ(fileBytes(path()), QByteArray(R"({"n":1})"));
 }
 
+TEST_F(FileStateStoreTest, EncodedAndSnapshotSavesKeepTheOrderOfTheCalls) {
+    // The snapshot's encoder runs on the writer, after the writes queued before it.
+    auto snapshot = std::make_shared<Json>(document(2));
+    _store.save(std::string(R"({"n":1})"));
+    _store.saveSnapshot([snapshot] { return snapshot->dump(); });
+    QFuture<void> last = _store.save(std::string(R"({"n":3})"));
+    test::waitFor(last);
+    EXPECT_EQ(fileBytes(path()), QByteArray(R"({"n":3})"));
+
+    test::waitFor(_store.saveSnapshot([snapshot] { return snapshot->dump(); }));
+    EXPECT_EQ(fileBytes(path()), QByteArray(R"({"n":2})"));
+    EXPECT_FALSE(_store.saveProblem());
+}
+
+TEST_F(FileStateStoreTest, SnapshotThatCannotBeEncodedCountsAsAFailedWrite) {
+    test::waitFor(_store.save(document(1)));
+    test::waitFor(_store.saveSnapshot([]() -> std::string { return Json("\xff").dump(); }));
+    EXPECT_TRUE(_store.saveProblem());
+    EXPECT_EQ(fileBytes(path()), QByteArray(R"({"n":1})"));
+    test::waitFor(_store.save(document(2)));
+    EXPECT_FALSE(_store.saveProblem());
+}
+
 TEST_F(FileStateStoreTest, FailedWriteRaisesTheFlagAndALaterSuccessLowersIt) {
     test::waitFor(_store.save(document(1)));
     // A folder where the temporary file must go makes the write fail, even for root.

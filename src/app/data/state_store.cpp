@@ -75,12 +75,31 @@ bool FileStateStore::waitForWrites(int msecs) { return _writer.waitForDone(msecs
 
 QFuture<void> FileStateStore::save(const Json& document) {
     // Encode now: later changes to the caller's data must not reach this write.
-    QByteArray bytes = QByteArray::fromStdString(document.dump());
+    return save(document.dump());
+}
+
+QFuture<void> FileStateStore::save(std::string encodedDocument) {
+    return queueWrite([text = std::move(encodedDocument)]() mutable { return std::move(text); });
+}
+
+QFuture<void> FileStateStore::saveSnapshot(std::function<std::string()> encode) {
+    return queueWrite(std::move(encode));
+}
+
+QFuture<void> FileStateStore::queueWrite(std::function<std::string()> encode) {
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     QFuture<void> done = promise->future();
-    _writer.start([this, path = _file, bytes = std::move(bytes), promise] {
-        QString problem = storageio::writeDurably(path, bytes);
+    _writer.start([this, path = _file, encode = std::move(encode), promise] {
+        QString problem;
+        try {
+            const std::string text = encode();
+            problem = storageio::writeDurably(
+                path, QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())));
+        } catch (const std::exception& error) {
+            problem = QStringLiteral("Could not encode the document: ") +
+                      QString::fromStdString(error.what());
+        }
         QMetaObject::invokeMethod(
             this,
             [this, problem = std::move(problem), promise] {

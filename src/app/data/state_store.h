@@ -9,8 +9,10 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <stdexcept>
 
 namespace orvanta {
@@ -45,6 +47,15 @@ public:
     // result finishes when this write and every earlier one are done, whether
     // they succeeded or not.
     virtual QFuture<void> save(const Json& document) = 0;
+    // The same for a document already encoded as compact JSON text (what
+    // `document.dump()` gives), for callers that encode faster than a tree can.
+    virtual QFuture<void> save(std::string encodedDocument) = 0;
+    // The same, with the encoding done by the writer in this save's turn:
+    // `encode` must own everything it reads (a snapshot taken before the call),
+    // so later changes to the caller's data still do not reach this write. For
+    // documents whose encoding would hold up the event loop. An `encode` that
+    // throws counts as a failed write.
+    virtual QFuture<void> saveSnapshot(std::function<std::string()> encode) = 0;
     // Waits for queued writes, then deletes the document. Throws StateStoreError
     // when the file cannot be deleted.
     virtual QCoro::Task<> clear() = 0;
@@ -86,14 +97,19 @@ public:
     const QString& lastProblem() const { return _lastProblem; }
     // Blocks until queued writes are done or `msecs` pass; true when all finished.
     bool waitForWrites(int msecs);
+    // Finishes once every write queued so far is done and reported.
+    QFuture<void> pending() const { return _pending; }
 
     QCoro::Task<std::optional<Json>> load() override;
     QFuture<void> save(const Json& document) override;
+    QFuture<void> save(std::string encodedDocument) override;
+    QFuture<void> saveSnapshot(std::function<std::string()> encode) override;
     QCoro::Task<> clear() override;
     QCoro::Task<> keepUnreadableCopy() override;
 
 private:
     bool copyAside();
+    QFuture<void> queueWrite(std::function<std::string()> encode);
 
     QString _file;
     QString _lastProblem;

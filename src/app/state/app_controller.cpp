@@ -4,6 +4,7 @@
 #include "app/state/sync_hook.h"
 #include "core/data/content_pack.h"
 #include "core/data/format_error.h"
+#include "core/data/user_state_text.h"
 #include "core/domain/cpd_rules.h"
 
 #include <nlohmann/json.hpp>
@@ -47,13 +48,20 @@ AppController::create(std::shared_ptr<const ContentPack> content,
 
 void AppController::_commit() {
     Q_EMIT changed();
-    _store.save(_state.toJson());
+    _saveState();
     if (_sync != nullptr) {
         _sync->localChanged();
     }
 }
 
-QFuture<void> AppController::flushSaves() { return _store.save(_state.toJson()); }
+QFuture<void> AppController::flushSaves() { return _saveState(); }
+
+QFuture<void> AppController::_saveState() {
+    // A snapshot costs a fraction of encoding; the writer encodes it in its turn,
+    // so a large state does not hold up the window.
+    return _store.saveSnapshot(
+        [snapshot = std::make_shared<const UserStateSnapshot>(_state)] { return snapshot->toJsonText(); });
+}
 
 QCoro::Task<> AppController::resetAll() {
     if (_sync != nullptr) {

@@ -169,6 +169,8 @@ protected:
     UserState& mutableState() { return _state; }
     void replaceState(UserState state) { _state = std::move(state); }
     void _commit();
+    // Queues a save of the state as it is now.
+    QFuture<void> _saveState();
     // Records today as a study day; true when it was new. Saves nothing.
     bool _activity();
     // Adds the reward's XP, names a promotion and awards the badges whose tests

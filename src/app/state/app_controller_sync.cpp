@@ -18,7 +18,7 @@ bool AppController::applySynced(const Json& document) {
     }
     _state = std::move(*state);
     Q_EMIT changed();
-    _store.save(_state.toJson());
+    _saveState();
     return true;
 }
 

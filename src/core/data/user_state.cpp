@@ -6,11 +6,6 @@
 #include <nlohmann/json.hpp>
 
 namespace orvanta {
-namespace {
-
-constexpr std::int64_t kFormatVersion = 1;
-
-} // namespace
 
 Json UserState::toJson() const {
     Json json = Json::object();

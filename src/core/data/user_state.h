@@ -18,6 +18,9 @@ namespace orvanta {
 // Everything the app remembers about the learner: the content of state.json and
 // of the cloud row. Construct with designated initialisers for named fields.
 struct UserState {
+    // The document's format, written under "v".
+    static constexpr std::int64_t kFormatVersion = 1;
+
     Profile profile;
     std::int64_t xp = 0;
     StreakTracker streak;
@@ -41,6 +44,10 @@ struct UserState {
 
     // The whole document, keys in their fixed order.
     Json toJson() const;
+    // The same document as compact JSON text, exactly toJson().dump(), written
+    // straight from the records: several times faster on a large state
+    // (user_state_text.cpp).
+    std::string toJsonText() const;
     // Reads a whole document strictly; any error throws FormatError and no
     // partial state is produced.
     static UserState fromJson(const Json& json);

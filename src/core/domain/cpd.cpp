@@ -209,7 +209,11 @@ std::string _fmt(double hours) {
         tenth = 0;
     }
     const bool negative = hours < 0 && (whole != 0 || tenth != 0);
-    return (negative ? "-" : "") + std::to_string(whole) + "." + std::to_string(tenth);
+    std::string text = negative ? "-" : "";
+    text += std::to_string(whole);
+    text += '.';
+    text += std::to_string(tenth);
+    return text;
 }
 
 bool hasEvidence(const CpdEntry& entry) {
