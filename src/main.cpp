@@ -12,6 +12,7 @@
 #include "core/data/content_pack.h"
 #include "core/domain/cpd_rules.h"
 #include "ui/app/orvanta_app.h"
+#include "ui/first_frame_probe.h"
 #include "ui/startup_error.h"
 #include "ui/theme/theme.h"
 
@@ -98,6 +99,7 @@ QCoro::Task<bool> startUp(Running& running, AppUpdater& updater) {
     co_await running.sync->init();
 
     running.window = std::make_unique<OrvantaApp>(controller, running.sync.get(), &updater);
+    exitAfterFirstFrameIfAsked(*running.window);
     running.window->show();
 
     // Neither waits: the first sync and a quiet update check run in the background.

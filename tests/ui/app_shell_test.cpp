@@ -5,6 +5,9 @@
 #include "app/sync/cloud_sync.h"
 #include "ui/components/button.h"
 #include "ui/components/text_field.h"
+#include "ui/learn/learn_screen.h"
+#include "ui/learn/page_stack.h"
+#include "ui/learn/realm_screen.h"
 #include "ui/onboarding/onboarding_screen.h"
 #include "ui/onboarding/startup_intro.h"
 #include "ui/shell/home_shell.h"
@@ -13,6 +16,7 @@
 #include "ui/shell/xp_chip.h"
 
 #include "support/app/qt_wait.h"
+#include "support/core/content_builder.h"
 #include "support/ui/app_rig.h"
 #include "support/ui/theme_pins.h"
 
@@ -38,13 +42,7 @@ protected:
         return *_app;
     }
     RootPage& root() { return *_app->root(); }
-    HomeShell* shell() {
-        QWidget* page = root().currentPage();
-        if (auto* intro = qobject_cast<StartupIntro*>(page)) {
-            return qobject_cast<HomeShell*>(intro->following());
-        }
-        return qobject_cast<HomeShell*>(page);
-    }
+    HomeShell* shell() { return root().homeShell(); }
     void resize(int width) {
         _app->resize(width, 760);
         QCoreApplication::processEvents();
@@ -77,7 +75,9 @@ TEST_F(AppShellMoving, FirstStartShowsTheFirstRunPagesThenHomeWithoutTheIntro) {
     }
     ASSERT_TRUE(_rig.controller().state().profile.onboarded);
     EXPECT_EQ(root().kind(), RootPage::Kind::home);
-    ASSERT_NE(qobject_cast<HomeShell*>(root().currentPage()), nullptr);
+    auto* stack = qobject_cast<PageStack*>(root().currentPage());
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->base(), shell());
     EXPECT_EQ(shell()->currentTab(), HomeShell::quest);
 }
 
@@ -113,6 +113,36 @@ TEST_F(AppShellStill, ReducedMotionSkipsTheIntroEntirely) {
     ASSERT_NE(intro, nullptr);
     EXPECT_TRUE(intro->isDone());
     EXPECT_TRUE(intro->overlay() == nullptr || !intro->overlay()->isVisible());
+}
+
+TEST(AppShellLearn, LearnTabOpensRealmPagesOverTheShellAndBackLeavesTheTabAsItWas) {
+    test::ThemePins pins{Brightness::light, true};
+    test::AppRig rig(test::at(2025, 3, 12, 9, 30),
+                     test::ContentBuilder().realm("comms").skill("comms.pr").build());
+    rig.onboard();
+    OrvantaApp app(rig.controller());
+    app.resize(1100, 760);
+    app.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
+    HomeShell* shell = app.root()->homeShell();
+    ASSERT_NE(shell, nullptr);
+    shell->selectTab(HomeShell::learn);
+    auto* learn = qobject_cast<LearnScreen*>(shell->page(HomeShell::learn));
+    ASSERT_NE(learn, nullptr);
+    ASSERT_FALSE(learn->cards().empty());
+    auto* stack = qobject_cast<PageStack*>(shell->parentWidget());
+    ASSERT_NE(stack, nullptr);
+
+    learn->openRealm(learn->cards().front()->realmId());
+    auto* realm = qobject_cast<RealmScreen*>(stack->top());
+    ASSERT_NE(realm, nullptr);
+    EXPECT_TRUE(realm->isVisible());
+    EXPECT_FALSE(shell->isVisible());
+
+    stack->pop(realm);
+    EXPECT_EQ(stack->top(), nullptr);
+    EXPECT_TRUE(shell->isVisible());
+    EXPECT_EQ(shell->currentTab(), HomeShell::learn);
 }
 
 // Stands in for the platform's protection; nothing is stored in these tests.

@@ -72,13 +72,7 @@ protected:
         }
     }
 
-    static HomeShell* home(OrvantaApp& app) {
-        QWidget* page = app.root()->currentPage();
-        if (auto* intro = qobject_cast<StartupIntro*>(page)) {
-            return qobject_cast<HomeShell*>(intro->following());
-        }
-        return qobject_cast<HomeShell*>(page);
-    }
+    static HomeShell* home(OrvantaApp& app) { return app.root()->homeShell(); }
 
     QString _folder;
 };

@@ -5,8 +5,11 @@
 #include "ui/app/app_scope.h"
 #include "ui/components/brand_logo.h"
 #include "ui/components/label.h"
+#include "ui/learn/learn_screen.h"
+#include "ui/learn/page_stack.h"
 #include "ui/onboarding/onboarding_screen.h"
 #include "ui/onboarding/startup_intro.h"
+#include "ui/reward/reward_sheet.h"
 #include "ui/shell/home_shell.h"
 
 #include <QVBoxLayout>
@@ -97,12 +100,21 @@ QWidget* RootPage::_makeHome() {
     if (_intro == Intro::undecided) {
         _intro = Intro::show;
     }
+    // Study pages open over the shell, which stays alive underneath with the
+    // tab and scroll position the learner left.
+    auto* stack = new PageStack();
     auto* shell = new HomeShell(_scope);
+    const LearnContext learn{.controller = _scope.controller(),
+                             .navigator = *stack,
+                             .showReward = &showReward};
+    shell->setPage(HomeShell::learn, new LearnScreen(learn));
+    stack->setBase(shell);
+    _home = shell;
     if (_intro == Intro::skip || _introPlayed) {
-        return shell;
+        return stack;
     }
     _introPlayed = true;
-    return new StartupIntro(shell);
+    return new StartupIntro(stack);
 }
 
 } // namespace orvanta

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/shell/home_shell.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -27,6 +29,8 @@ public:
     Kind kind() const { return _kind; }
     Intro intro() const { return _intro; }
     QWidget* currentPage() const { return _page; }
+    // The home shell while home shows, whether or not the intro plays over it.
+    HomeShell* homeShell() const { return _home; }
 
 private:
     void _rebuild();
@@ -39,6 +43,7 @@ private:
     Intro _intro = Intro::undecided;
     bool _introPlayed = false;
     QPointer<QWidget> _page;
+    QPointer<HomeShell> _home;
 };
 
 } // namespace orvanta

@@ -129,6 +129,14 @@ QWidget* HomeShell::page(int index) const {
     return _pages->widget(index);
 }
 
+void HomeShell::setPage(int index, QWidget* page) {
+    QWidget* old = _pages->widget(index);
+    _pages->insertWidget(index, page);
+    _pages->removeWidget(old);
+    old->deleteLater();
+    _pages->setCurrentIndex(_current);
+}
+
 QString HomeShell::title() const {
     return QString::fromLatin1(kTabs.at(_current).label);
 }

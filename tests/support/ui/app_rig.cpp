@@ -1,17 +1,18 @@
 #include "support/ui/app_rig.h"
 
-#include "core/data/content_pack.h"
 #include "core/domain/cpd_rules.h"
 #include "support/app/qt_wait.h"
 
 #include <QDir>
 
+#include <utility>
+
 namespace orvanta::test {
 
-AppRig::AppRig(DateTime now)
+AppRig::AppRig(DateTime now, ContentPack content)
     : _store(_folder.path(), QStringLiteral("state"))
     , _clock(now) {
-    _controller = run(AppController::create(std::make_shared<ContentPack>(),
+    _controller = run(AppController::create(std::make_shared<ContentPack>(std::move(content)),
                                             std::make_shared<CpdRules>(), _store, _clock.clock()));
 }
 

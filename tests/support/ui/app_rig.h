@@ -2,6 +2,7 @@
 
 #include "app/data/state_store.h"
 #include "app/state/app_controller.h"
+#include "core/data/content_pack.h"
 #include "support/app/fake_clock.h"
 
 #include <QTemporaryDir>
@@ -14,8 +15,8 @@ namespace orvanta::test {
 // test sets, for driving pages headless.
 class AppRig {
 public:
-    // A Wednesday in March.
-    explicit AppRig(DateTime now = at(2025, 3, 12, 9, 30));
+    // A Wednesday in March; no study content unless given.
+    explicit AppRig(DateTime now = at(2025, 3, 12, 9, 30), ContentPack content = {});
 
     AppController& controller() { return *_controller; }
     FileStateStore& store() { return _store; }
