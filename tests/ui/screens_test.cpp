@@ -12,6 +12,7 @@
 
 #include "support/app/qt_wait.h"
 #include "support/ui/app_rig.h"
+#include "support/ui/study_rig.h"
 #include "support/ui/theme_pins.h"
 
 #include <nlohmann/json.hpp>
@@ -47,7 +48,8 @@ protected:
     // `prepare` sets up the learner before the window opens; `stage` sets the
     // scene once it shows.
     template <typename Prepare, typename Stage>
-    void shoot(const char* name, Prepare prepare, Stage stage, bool motion = false) {
+    void shoot(const char* name, Prepare prepare, Stage stage, bool motion = false,
+               bool withContent = false) {
         const Shot shots[] = {
             {{1280, 800}, "wide", Brightness::light, "light"},
             {{1280, 800}, "wide", Brightness::dark, "dark"},
@@ -56,7 +58,8 @@ protected:
         };
         for (const Shot& shot : shots) {
             test::ThemePins pins(shot.brightness, !motion);
-            test::AppRig rig;
+            test::AppRig rig(test::at(2025, 3, 12, 9, 30),
+                             withContent ? test::shippedContent() : ContentPack{});
             prepare(rig);
             auto app = std::make_unique<OrvantaApp>(rig.controller());
             app->resize(shot.size);
@@ -113,6 +116,10 @@ TEST_F(Screens, Render) {
         reward.badges = {badge};
         RewardSheet::openOver(&app, reward, QStringLiteral("Session complete"));
     });
+    shoot(
+        "home-learn", onboarded,
+        [](test::AppRig&, OrvantaApp& app) { home(app)->selectTab(HomeShell::learn); }, false,
+        true);
     shoot(
         "intro", onboarded,
         [](test::AppRig&, OrvantaApp& app) {

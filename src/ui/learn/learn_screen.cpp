@@ -146,6 +146,8 @@ LearnScreen::LearnScreen(LearnContext context, QWidget* parent)
                                            "framework. Level each skill from Aware to Expert."),
                             TypeStyle::bodyMedium, &ColorRoles::onSurfaceVariant);
     intro->setWordWrap(true);
+    // In line with the visible edges of the cards, which keep a focus margin.
+    intro->setContentsMargins(theme::kFocusMargin, 0, theme::kFocusMargin, 0);
     _body->addWidget(intro);
     _realmGrid = _addGrid(content.realms());
     _realmGrid->setObjectName(QStringLiteral("realmGrid"));
@@ -161,6 +163,7 @@ LearnScreen::LearnScreen(LearnContext context, QWidget* parent)
                            "with your study centre."),
             TypeStyle::bodyMedium, &ColorRoles::onSurfaceVariant);
         modulesIntro->setWordWrap(true);
+        modulesIntro->setContentsMargins(theme::kFocusMargin, 0, theme::kFocusMargin, 0);
         _body->addWidget(modulesIntro);
         _moduleGrid = _addGrid(content.tracks());
         _moduleGrid->setObjectName(QStringLiteral("moduleGrid"));

@@ -281,6 +281,7 @@ RealmScreen::RealmScreen(LearnContext context, std::string realmId, QWidget* par
     auto* tagline =
         wrapped(learn::text(realm.tagline), TypeStyle::bodyLarge, &ColorRoles::onSurfaceVariant);
     tagline->setObjectName(QStringLiteral("realmTagline"));
+    tagline->setContentsMargins(theme::kFocusMargin, 0, theme::kFocusMargin, 0);
     _body->addWidget(tagline);
     if (realm.module) {
         _module = new ModulePanel(realm, _context);
