@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -319,6 +320,9 @@ TEST_F(CloudSyncTest, SessionNearExpiryIsRefreshedBeforeTheSync) {
     EXPECT_EQ(requests[1].method, "GET");
     EXPECT_NE(device.sync->session()->accessToken, before.accessToken);
     EXPECT_EQ(device.sync->session()->expires, _clock.now().addSeconds(3600));
+    const auto sealed = device.meta()["session"].get<std::string>();
+    EXPECT_EQ(Session::fromJson(Json::parse(device.protector->unprotect(sealed).value())),
+              *device.sync->session());
 }
 
 TEST_F(CloudSyncTest, RefusedRefreshSignsOutButKeepsTheOwner) {
@@ -439,6 +443,8 @@ TEST_F(CloudSyncTest, UpdateWhoseAnswerWasLostIsNotCountedTwice) {
 }
 
 TEST_F(CloudSyncTest, BurstOfChangesSyncsOnceAfterTheLast) {
+    // The app waits four seconds after the last change; the test, 150 ms.
+    EXPECT_EQ(CloudSync::Options{}.debounce, 4s);
     Device device(_cloud, _clock, onboarded(100), {}, 150ms);
     ASSERT_TRUE(device.signIn());
     _cloud.clearRequests();
@@ -536,6 +542,41 @@ TEST_F(CloudSyncTest, ResetForgetsTheDeviceAndDeletesTheMetaFile) {
     device.syncStore.waitForWrites(5000);
     EXPECT_FALSE(QFile::exists(device.syncStore.file()));
     EXPECT_EQ(row().data["xp"], 100); // the cloud copy stays
+}
+
+// A sync that starts in the moment between the end of one and sign-out or
+// reset going on must finish before the session is cleared, never after.
+TEST_F(CloudSyncTest, SyncStartedAsSignOutOrResetWaitsEndsBeforeTheSessionIsCleared) {
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "sign-out");
+        LocalCloud cloud;
+        Device device(cloud, _clock, onboarded(100));
+        ASSERT_TRUE(device.signIn());
+        cloud.failNext("GET", "/rest/v1/user_state", {.delay = 200ms});
+        auto first = device.sync->syncNow();
+        ASSERT_TRUE(device.sync->isSyncing());
+        // Each pass that ends queues another sync ahead of the waiting caller
+        // (three times, so it stops).
+        int started = 0;
+        QObject::connect(device.sync.get(), &CloudSync::changed, device.sync.get(), [&] {
+            if (started < 3 && device.sync->status() == SyncStatus::synced) {
+                ++started;
+                QTimer::singleShot(0, device.sync.get(), [&] { (void)device.sync->syncNow(); });
+            }
+        });
+        auto ending = reset ? device.sync->forgetDevice() : device.sync->signOut();
+        test::run(std::move(ending));
+        EXPECT_EQ(started, 3);
+        EXPECT_FALSE(device.sync->isSyncing());
+        EXPECT_EQ(device.sync->status(), SyncStatus::signedOut);
+        test::waitUntil([] { return false; }, 300);
+        device.syncStore.waitForWrites(5000);
+        if (reset) {
+            EXPECT_FALSE(QFile::exists(device.syncStore.file()));
+        } else {
+            EXPECT_EQ(device.meta(), (Json{{"owner", cloud.userId(kEmail.toStdString()).value()}}));
+        }
+    }
 }
 
 TEST_F(CloudSyncTest, SignInCodeProblemsKeepWaitingForTheCode) {

@@ -13,6 +13,9 @@
 #include "ui/components/progress_ring.h"
 #include "ui/components/top_bar.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -105,6 +108,52 @@ TEST_F(Quiz, WrongChoiceMarksBothAndExplains) {
     for (const OptionButton* option : quiz->optionButtons()) {
         EXPECT_FALSE(option->isEnabled());
     }
+}
+
+// A mouse click as the platform reports it, at a given time in milliseconds.
+void clickAt(QWidget* widget, unsigned long long time) {
+    const QPointF local = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    press.setTimestamp(time);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    release.setTimestamp(time + 5);
+    QApplication::sendEvent(widget, &release);
+}
+
+// The second press of a double-click on "Next question" lands on the next
+// question's options: it must not answer it.
+TEST_F(Quiz, DoubleClickOnNextQuestionDoesNotAnswerTheNextOne) {
+    QuizScreen* quiz = open({thirdIsRight("x.q1"), thirdIsRight("x.q2")});
+    const auto interval =
+        static_cast<unsigned long long>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    clickAt(button(*quiz, QStringLiteral("Right")), 1'000'000);
+    clickAt(quiz->nextButton(), 1'010'000);
+    clickAt(button(*quiz, QStringLiteral("Wrong A")), 1'010'100);
+    EXPECT_FALSE(quiz->picked());
+    EXPECT_EQ(answered(), 1);
+
+    clickAt(button(*quiz, QStringLiteral("Wrong A")), 1'010'005 + interval + 1);
+    EXPECT_EQ(answered(), 2);
+}
+
+// Focus moves to the button, which brings it into view.
+TEST_F(Quiz, FeedbackUnderALongQuestionScrollsIntoView) {
+    Question question = thirdIsRight("x.q1");
+    question.stem = std::string(40, 'x');
+    for (int i = 0; i < 200; ++i) {
+        question.stem += " a long scenario that goes on";
+    }
+    rig.stack().resize(420, 520);
+    QuizScreen* quiz = open({question});
+    QTest::mouseClick(button(*quiz, QStringLiteral("Right")), Qt::LeftButton);
+    EXPECT_TRUE(test::waitUntil([quiz] {
+        const QWidget* next = quiz->nextButton();
+        return next->visibleRegion().boundingRect().height() == next->height();
+    }));
 }
 
 TEST_F(Quiz, SecondTapDoesNothing) {

@@ -482,10 +482,7 @@ QCoro::Task<> CloudSync::signOut() {
         co_return;
     }
     co_await syncNow();
-    if (_running) {
-        const QFuture<void> running = *_running;
-        co_await running;
-    }
+    co_await _waitUntilIdle();
     const std::optional<Session> ended = _session;
     co_await _clear(true);
     if (ended && _api != nullptr) {
@@ -498,11 +495,19 @@ QCoro::Task<> CloudSync::signOut() {
 }
 
 QCoro::Task<> CloudSync::forgetDevice() {
-    if (_running) {
+    co_await _waitUntilIdle();
+    co_await _clear(false);
+}
+
+QCoro::Task<> CloudSync::_waitUntilIdle() {
+    // Resuming after a sync is queued on the event loop, and a timer or a
+    // request may start the next sync first; wait until none runs, so the
+    // caller goes on (and clears the session before it next suspends) with no
+    // sync half-way through.
+    while (_running) {
         const QFuture<void> running = *_running;
         co_await running;
     }
-    co_await _clear(false);
 }
 
 } // namespace orvanta

@@ -125,6 +125,7 @@ private:
     template <typename T>
     QCoro::Task<T> _withAuthRetry(std::function<QCoro::Task<T>(Session)> call);
     QCoro::Task<> _freshSession();
+    QCoro::Task<> _waitUntilIdle();
     QCoro::Task<> _clear(bool keepOwner);
     void _fail(const std::exception_ptr& failure);
     void _saveMeta();

@@ -111,6 +111,7 @@ void Overlay::setPanelShape(qreal topRadius, qreal bottomRadius, QColor ColorRol
 }
 
 void Overlay::open() {
+    _guard.arm();
     _previousFocus = QApplication::focusWidget();
     setGeometry(parentWidget()->rect());
     show();
@@ -160,8 +161,9 @@ void Overlay::paintEvent(QPaintEvent*) {
                                               theme::kScrimOpacity * _progress->value()));
 }
 
-void Overlay::mousePressEvent(QMouseEvent*) {
-    if (_dismissible) {
+void Overlay::mousePressEvent(QMouseEvent* event) {
+    // The second press of the double-click that opened it must not close it.
+    if (_dismissible && !_guard.isEcho(*event)) {
         done(kDismissed);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/components/press_guard.h"
 #include "ui/theme/animated_value.h"
 
 #include <QPointer>
@@ -53,6 +54,7 @@ protected:
 private:
     QWidget* _panel;
     QPointer<QWidget> _previousFocus;
+    PressGuard _guard;
     bool _dismissible = true;
     bool _closing = false;
     int _result = kDismissed;

@@ -69,6 +69,16 @@ OptionButton::OptionButton(const QString& text, QWidget* parent)
         updateGeometry();
         update();
     });
+    // Options are made when their question comes up.
+    _guard.arm();
+}
+
+void OptionButton::mousePressEvent(QMouseEvent* event) {
+    if (_guard.isEcho(*event)) {
+        event->ignore();
+        return;
+    }
+    QAbstractButton::mousePressEvent(event);
 }
 
 void OptionButton::setMark(Mark mark) {

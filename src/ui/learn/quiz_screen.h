@@ -2,6 +2,7 @@
 
 #include "core/data/content_pack.h"
 #include "core/domain/game.h"
+#include "ui/components/press_guard.h"
 #include "ui/learn/learn_context.h"
 
 #include <QAbstractButton>
@@ -50,6 +51,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     // Where the text goes in a button of the given width.
@@ -57,6 +59,7 @@ private:
 
     Mark _mark = Mark::none;
     StateLayer* _state;
+    PressGuard _guard;
 };
 
 // Asks a fixed set of multiple-choice questions one at a time, options
