@@ -12,11 +12,13 @@
 #include "support/ui/theme_pins.h"
 #include "ui/components/bar.h"
 #include "ui/components/button.h"
+#include "ui/components/chip.h"
 #include "ui/components/label.h"
 #include "ui/components/progress_ring.h"
 #include "ui/components/switch.h"
 #include "ui/components/top_bar.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -198,6 +200,24 @@ TEST_F(LearnPages, ModulePanelShowsTheModuleAndItsBestExam) {
 
     ModulePanel* fresh = openRealm("l4")->modulePanel();
     EXPECT_EQ(fresh->bestText(), QStringLiteral("No module exam taken yet."));
+}
+
+// On a narrow window the module's chips wrap instead of widening the page.
+TEST_F(LearnPages, ModuleChipsWrapOnANarrowWindow) {
+    RealmScreen* realm = openRealm("l4");
+    rig.stack().resize(1100, 760);
+    QApplication::processEvents();
+    const auto chips = realm->modulePanel()->findChildren<Chip*>();
+    ASSERT_EQ(chips.size(), 4);
+    EXPECT_EQ(chips.front()->y(), chips.back()->y());
+
+    rig.stack().resize(360, 760);
+    QApplication::processEvents();
+    EXPECT_LE(realm->modulePanel()->width(), 360);
+    EXPECT_GT(chips.back()->y(), chips.front()->y());
+    for (const Chip* chip : chips) {
+        EXPECT_LE(chip->mapTo(realm, QPoint(chip->width(), 0)).x(), 360);
+    }
 }
 
 TEST_F(LearnPages, StudyingSwitchIsStoredAndRefreshedInPlace) {

@@ -79,14 +79,14 @@ QFuture<void> FileStateStore::save(const Json& document) {
 }
 
 QFuture<void> FileStateStore::save(std::string encodedDocument) {
-    return queueWrite([text = std::move(encodedDocument)]() mutable { return std::move(text); });
+    return _queueWrite([text = std::move(encodedDocument)]() mutable { return std::move(text); });
 }
 
 QFuture<void> FileStateStore::saveSnapshot(std::function<std::string()> encode) {
-    return queueWrite(std::move(encode));
+    return _queueWrite(std::move(encode));
 }
 
-QFuture<void> FileStateStore::queueWrite(std::function<std::string()> encode) {
+QFuture<void> FileStateStore::_queueWrite(std::function<std::string()> encode) {
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     QFuture<void> done = promise->future();
@@ -134,7 +134,7 @@ QCoro::Task<std::optional<Json>> FileStateStore::load() {
     }
     if (!bytes) {
         // Starting fresh would overwrite the learner's only copy at the first save.
-        if (!copyAside()) {
+        if (!_copyAside()) {
             throw StateStoreError(
                 QStringLiteral("%1 exists but could not be read or copied aside.")
                     .arg(QDir::toNativeSeparators(_file))
@@ -150,7 +150,7 @@ QCoro::Task<std::optional<Json>> FileStateStore::load() {
     } catch (const Json::exception&) {
         // Not JSON (or not UTF-8): set aside below.
     }
-    copyAside();
+    _copyAside();
     co_return std::nullopt;
 }
 
@@ -163,11 +163,11 @@ QCoro::Task<> FileStateStore::clear() {
 }
 
 QCoro::Task<> FileStateStore::keepUnreadableCopy() {
-    copyAside();
+    _copyAside();
     co_return;
 }
 
-bool FileStateStore::copyAside() {
+bool FileStateStore::_copyAside() {
     if (!QFile::exists(_file)) {
         return true;
     }

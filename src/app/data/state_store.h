@@ -108,8 +108,8 @@ public:
     QCoro::Task<> keepUnreadableCopy() override;
 
 private:
-    bool copyAside();
-    QFuture<void> queueWrite(std::function<std::string()> encode);
+    bool _copyAside();
+    QFuture<void> _queueWrite(std::function<std::string()> encode);
 
     QString _file;
     QString _lastProblem;

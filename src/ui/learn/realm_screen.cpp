@@ -7,6 +7,7 @@
 #include "ui/components/bar.h"
 #include "ui/components/button.h"
 #include "ui/components/chip.h"
+#include "ui/components/flow_layout.h"
 #include "ui/components/icon_view.h"
 #include "ui/components/label.h"
 #include "ui/components/page_body.h"
@@ -80,8 +81,8 @@ ModulePanel::ModulePanel(const Realm& realm, const LearnContext& context, QWidge
     const ModuleInfo& module = *realm.module;
     const QColor color = theme::realmColor(realm.color);
 
-    auto* chips = new QHBoxLayout();
-    chips->setSpacing(0);
+    // The chips keep their own focus margins as gaps, and wrap when narrow.
+    auto* chips = new FlowLayout(0);
     chips->addWidget(factChip(QStringLiteral("Level ") + learn::number(module.level)));
     chips->addWidget(factChip(learn::number(module.credits) + QStringLiteral(" credits")));
     if (module.mandatory) {
@@ -90,7 +91,6 @@ ModulePanel::ModulePanel(const Realm& realm, const LearnContext& context, QWidge
     chips->addWidget(factChip(QStringLiteral("Real exam: ") + learn::number(module.examQuestions) +
                               QStringLiteral(" questions · ") + learn::number(module.examMinutes) +
                               QStringLiteral(" min")));
-    chips->addStretch(1);
     contentLayout()->addLayout(chips);
     auto* outline = wrapped(learn::text(module.outline));
     outline->setObjectName(QStringLiteral("moduleOutline"));
