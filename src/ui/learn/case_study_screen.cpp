@@ -8,6 +8,7 @@
 #include "ui/components/realm_color.h"
 #include "ui/components/top_bar.h"
 #include "ui/learn/learn_text.h"
+#include "ui/learn/study_page.h"
 #include "ui/learn/quiz_screen.h"
 #include "ui/theme/icons.h"
 
@@ -40,18 +41,10 @@ CaseStudyScreen::CaseStudyScreen(LearnContext context, std::string caseId, QWidg
     const CaseStudy& study = findCase(_context.controller, _caseId);
     const Realm& realm = _context.controller.content().realm(study.track);
 
-    connect(_topBar, &TopBar::backClicked, this, [this] { _context.navigator.pop(this); });
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(_topBar);
-    layout->addWidget(_body, 1);
+    learn::layOutStudyPage(*this, _topBar, _body, _context.navigator);
 
-    auto* overline = new Label(learn::text(realm.name).toUpper() + QStringLiteral(" · ") +
-                                   learn::number(study.minutes) + QStringLiteral(" MIN"),
-                               TypeStyle::labelLarge);
+    Label* overline = learn::minutesOverline(realm, study.minutes);
     overline->setObjectName(QStringLiteral("caseOverline"));
-    overline->setFixedColor(theme::realmColor(realm.color));
     _body->addWidget(overline);
     auto* title = new Label(learn::text(study.title), TypeStyle::headlineSmall);
     title->setObjectName(QStringLiteral("caseTitle"));

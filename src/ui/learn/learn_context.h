@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/app/follow_changes.h"
+
 #include <QString>
 
 #include <QCoroTask>
@@ -55,10 +57,5 @@ struct LearnContext {
     // module panel's exam button.
     std::function<void(QWidget* from, const std::string& realmId)> openModuleExam = {};
 };
-
-// Calls `refresh` now and after every change of the learner's state for as
-// long as `page` lives. A hidden page only marks itself stale and refreshes
-// when next shown, so pages under others cost nothing per answer.
-void followChanges(QWidget* page, AppController& controller, std::function<void()> refresh);
 
 } // namespace orvanta

@@ -10,6 +10,7 @@
 #include "ui/components/realm_color.h"
 #include "ui/components/top_bar.h"
 #include "ui/learn/learn_text.h"
+#include "ui/learn/study_page.h"
 #include "ui/learn/quiz_screen.h"
 #include "ui/theme/icons.h"
 
@@ -68,18 +69,10 @@ LessonScreen::LessonScreen(LearnContext context, std::string skillId, QWidget* p
     const QColor color = theme::realmColor(realm.color);
 
     _topBar = new TopBar(learn::text(skill.name));
-    connect(_topBar, &TopBar::backClicked, this, [this] { _context.navigator.pop(this); });
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(_topBar);
-    layout->addWidget(_body, 1);
+    learn::layOutStudyPage(*this, _topBar, _body, _context.navigator);
 
-    auto* overline = new Label(learn::text(realm.name).toUpper() + QStringLiteral(" · ") +
-                                   learn::number(lesson.minutes) + QStringLiteral(" MIN"),
-                               TypeStyle::labelLarge);
+    Label* overline = learn::minutesOverline(realm, lesson.minutes);
     overline->setObjectName(QStringLiteral("lessonOverline"));
-    overline->setFixedColor(color);
     _body->addWidget(overline);
     auto* title = paragraph(lesson.title, TypeStyle::headlineSmall);
     title->setObjectName(QStringLiteral("lessonTitle"));

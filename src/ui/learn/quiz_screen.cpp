@@ -13,6 +13,7 @@
 #include "ui/components/state_layer.h"
 #include "ui/components/top_bar.h"
 #include "ui/learn/learn_text.h"
+#include "ui/learn/study_page.h"
 #include "ui/theme/icons.h"
 
 #include <QFontMetrics>
@@ -180,15 +181,9 @@ QuizScreen::QuizScreen(LearnContext context, QString title, std::vector<Question
     , _pages(new QStackedWidget()) {
     setObjectName(QStringLiteral("quizScreen"));
     setFocusPolicy(Qt::StrongFocus);
-    connect(_topBar, &TopBar::backClicked, this, [this] { _context.navigator.pop(this); });
     _progress->setObjectName(QStringLiteral("quizProgress"));
     _progress->setColor(QColor::fromRgb(theme::kGold));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(_topBar);
-    layout->addWidget(_progress);
-    layout->addWidget(_pages, 1);
+    learn::layOutStudyPage(*this, _topBar, _pages, _context.navigator)->insertWidget(1, _progress);
 
     if (_questions.empty()) {
         _progress->hide();

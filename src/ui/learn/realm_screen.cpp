@@ -17,6 +17,7 @@
 #include "ui/components/top_bar.h"
 #include "ui/learn/case_study_screen.h"
 #include "ui/learn/learn_text.h"
+#include "ui/learn/study_page.h"
 #include "ui/learn/lesson_screen.h"
 #include "ui/learn/quiz_screen.h"
 #include "ui/learn/tier_chip.h"
@@ -271,12 +272,7 @@ RealmScreen::RealmScreen(LearnContext context, std::string realmId, QWidget* par
     const QColor color = theme::realmColor(realm.color);
 
     _topBar = new TopBar(learn::text(realm.name));
-    connect(_topBar, &TopBar::backClicked, this, [this] { _context.navigator.pop(this); });
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(_topBar);
-    layout->addWidget(_body, 1);
+    learn::layOutStudyPage(*this, _topBar, _body, _context.navigator);
 
     auto* tagline =
         wrapped(learn::text(realm.tagline), TypeStyle::bodyLarge, &ColorRoles::onSurfaceVariant);
