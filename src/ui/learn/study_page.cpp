@@ -28,6 +28,8 @@ Label* minutesOverline(const Realm& realm, std::int64_t minutes) {
                                    number(minutes) + QStringLiteral(" MIN"),
                                TypeStyle::labelLarge);
     overline->setFixedColor(theme::realmColor(realm.color));
+    // A long realm name wraps rather than widening the page.
+    overline->setWordWrap(true);
     return overline;
 }
 
