@@ -18,9 +18,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -277,6 +280,26 @@ TEST_F(Components, BottomSheetClosesOnEscapeOnTheScrimAndOnALongDragButNotAShort
     QSignalSpy scrim(sheet, &Overlay::finished);
     QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(scrim.count(), 1);
+
+    // The second press of the double-click whose first click opened the sheet
+    // leaves it open; a press after the double-click interval closes it.
+    const auto pressAt = [](QWidget* target, QEvent::Type type, unsigned long long time) {
+        QMouseEvent event(type, QPointF(10, 10), target->mapToGlobal(QPointF(10, 10)),
+                          Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        event.setTimestamp(time);
+        QApplication::sendEvent(target, &event);
+    };
+    const auto interval =
+        static_cast<unsigned long long>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    pressAt(&_window, QEvent::MouseButtonRelease, 5'000'000);
+    sheet = openSheet();
+    QSignalSpy echoed(sheet, &Overlay::finished);
+    pressAt(sheet, QEvent::MouseButtonPress, 5'000'100);
+    EXPECT_EQ(echoed.count(), 0);
+    pressAt(sheet, QEvent::MouseButtonPress, 5'000'000 + interval + 1);
+    EXPECT_EQ(echoed.count(), 1);
 
     sheet = openSheet();
     QSignalSpy dragged(sheet, &Overlay::finished);

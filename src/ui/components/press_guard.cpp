@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyleHints>
 
 namespace orvanta {
@@ -13,12 +14,13 @@ namespace {
 // mouse release, so the release is known by the time a click acts on it.
 class ReleaseWatch : public QObject {
 public:
+    // One per application object, which owns it.
     static ReleaseWatch& instance() {
-        static auto* watch = [] {
-            auto* created = new ReleaseWatch(QCoreApplication::instance());
-            QCoreApplication::instance()->installEventFilter(created);
-            return created;
-        }();
+        static QPointer<ReleaseWatch> watch;
+        if (watch.isNull()) {
+            watch = new ReleaseWatch(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(watch);
+        }
         return *watch;
     }
 
