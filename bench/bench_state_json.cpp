@@ -70,7 +70,10 @@ void FloorSerializeAndWriteDurably(benchmark::State& run) {
         benchmark::DoNotOptimize(problem.isEmpty());
     }
 }
-BENCHMARK(FloorSerializeAndWriteDurably)->Apply(sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FloorSerializeAndWriteDurably)
+    ->Apply(sizes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Floor: the durable write alone.
 void FloorWriteDurably(benchmark::State& run) {

@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     }
     const int cards = std::stoi(argv[1]);
     const std::string text =
-        orvanta::bench::realisticState(cards, *orvanta::bench::shippedContent().content).toJsonText();
+        orvanta::bench::realisticState(cards, *orvanta::bench::shippedContent().content)
+            .toJsonText();
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
     out << text;
     return out ? 0 : 1;

@@ -6,7 +6,9 @@
 
 namespace orvanta::bench {
 
-AssetReader shippedAssets() { return assetFolderReader(std::filesystem::path(ORVANTA_ASSETS_ROOT)); }
+AssetReader shippedAssets() {
+    return assetFolderReader(std::filesystem::path(ORVANTA_ASSETS_ROOT));
+}
 
 const PackagedContent& shippedContent() {
     static const PackagedContent content = loadPackagedContent(shippedAssets());

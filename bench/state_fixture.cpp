@@ -25,10 +25,12 @@ CpdEntry cpdEntry(int i, const DateTime& date) {
     // Real reflections run to a few sentences, some with typographic quotes.
     std::string reflection =
         "I attended a two-hour session on pricing strategy and compared the value-based approach "
-        "with the cost-plus method we use at work. I will propose a small test on our premium range "
+        "with the cost-plus method we use at work. I will propose a small test on our premium "
+        "range "
         "next quarter and measure the effect on margin and conversion before rolling it out.";
     if (i % 3 == 1) {
-        reflection += " The speaker\u2019s point about \u201canchor\u201d prices changed how I brief the team.";
+        reflection += " The speaker\u2019s point about \u201canchor\u201d prices changed how I "
+                      "brief the team.";
     }
     return CpdEntry{.id = std::to_string(1'700'000'000'000'000LL + i * 7919) + "42",
                     .title = "Webinar on pricing strategy " + std::to_string(i),
@@ -47,9 +49,12 @@ MockResult mockResult(int i, const DateTime& date) {
         .realms = {"comms", "brand"},
         .seconds = 1500 + i,
         .kind = i % 3 == 0 ? MockKind::module : MockKind::chartered,
-        .sections = {SectionResult{.title = "General", .correct = 6, .total = 8, .passMark = 0.7},
-                     SectionResult{.title = "Marketing & Communications", .correct = 4, .total = 5, .passMark = 0.7},
-                     SectionResult{.title = "Brand & Reputation", .correct = 3, .total = 5, .passMark = 0.7}}};
+        .sections = {
+            SectionResult{.title = "General", .correct = 6, .total = 8, .passMark = 0.7},
+            SectionResult{
+                .title = "Marketing & Communications", .correct = 4, .total = 5, .passMark = 0.7},
+            SectionResult{
+                .title = "Brand & Reputation", .correct = 3, .total = 5, .passMark = 0.7}}};
 }
 
 } // namespace
@@ -82,9 +87,9 @@ UserState realisticState(int cards, const ContentPack& content) {
     for (int i = 0; i < cards; ++i) {
         const auto index = static_cast<std::size_t>(i);
         const bool real = index < questions.size();
-        const std::string skill = real ? questions[index]->skillId
-                                       : "realm" + std::to_string(i % 40) + ".skill" +
-                                             std::to_string(i / 8 % 200);
+        const std::string skill =
+            real ? questions[index]->skillId
+                 : "realm" + std::to_string(i % 40) + ".skill" + std::to_string(i / 8 % 200);
         const std::string id = real ? questions[index]->id : skill + ".q" + std::to_string(i);
         const DateTime last = kNow.addDays(-static_cast<int>(unit(random) * 700));
         state.cards.set(id, CardState{.id = id,
@@ -95,10 +100,11 @@ UserState realisticState(int cards, const ContentPack& content) {
                                       .due = last.addDays(1 + static_cast<int>(unit(random) * 120)),
                                       .last = last});
         if (!state.skills.contains(skill)) {
-            state.skills.set(skill, SkillRating{.rating = unit(random) * 2.5,
-                                                .attempts = 10 + static_cast<int>(unit(random) * 90),
-                                                .correct = 5 + static_cast<int>(unit(random) * 40),
-                                                .last = last});
+            state.skills.set(skill,
+                             SkillRating{.rating = unit(random) * 2.5,
+                                         .attempts = 10 + static_cast<int>(unit(random) * 90),
+                                         .correct = 5 + static_cast<int>(unit(random) * 40),
+                                         .last = last});
         }
     }
     for (const Realm& realm : content.realms()) {
@@ -151,13 +157,21 @@ Divergent divergentStates(int cards, const ContentPack& content) {
     edit(states.remote, 5, 20, 50.0);
     for (int i = 0; i < 20; ++i) {
         states.local.cards.set("local.new.q" + std::to_string(i),
-                               CardState{.id = "local.new.q" + std::to_string(i), .stability = 2.0,
-                                         .difficulty = 5.0, .reps = 1, .lapses = 0,
-                                         .due = later.addDays(2), .last = later});
+                               CardState{.id = "local.new.q" + std::to_string(i),
+                                         .stability = 2.0,
+                                         .difficulty = 5.0,
+                                         .reps = 1,
+                                         .lapses = 0,
+                                         .due = later.addDays(2),
+                                         .last = later});
         states.remote.cards.set("remote.new.q" + std::to_string(i),
-                                CardState{.id = "remote.new.q" + std::to_string(i), .stability = 3.0,
-                                          .difficulty = 4.0, .reps = 1, .lapses = 0,
-                                          .due = later.addDays(3), .last = later});
+                                CardState{.id = "remote.new.q" + std::to_string(i),
+                                          .stability = 3.0,
+                                          .difficulty = 4.0,
+                                          .reps = 1,
+                                          .lapses = 0,
+                                          .due = later.addDays(3),
+                                          .last = later});
     }
     for (int i = 0; i < 10; ++i) {
         states.local.cpd.push_back(cpdEntry(1000 + i, later));

@@ -90,9 +90,8 @@ QCoro::Task<bool> startUp(Running& running, AppUpdater& updater) {
         running.api.get(), *running.syncStore, *running.protector,
         CloudSync::Callbacks{
             .localState = [&controller] { return controller.state().toJson(); },
-            .applyState = [&controller](const Json& document) {
-                return controller.applySynced(document);
-            },
+            .applyState =
+                [&controller](const Json& document) { return controller.applySynced(document); },
             .freshState = [] { return UserState{}.toJson(); },
         });
     controller.setSync(running.sync.get());

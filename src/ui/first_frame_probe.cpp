@@ -35,7 +35,8 @@ qint64 sinceProcessStartMs() {
         fields.at(kStartTimeField).toDouble() / static_cast<double>(::sysconf(_SC_CLK_TCK));
     timespec now{};
     ::clock_gettime(CLOCK_BOOTTIME, &now);
-    const double nowSeconds = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    const double nowSeconds =
+        static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
     return static_cast<qint64>((nowSeconds - startedSeconds) * 1000.0);
 }
 
@@ -46,13 +47,19 @@ qint64 statusKb(const QByteArray& status, const QByteArray& key) {
         return -1;
     }
     const qsizetype end = status.indexOf('\n', at);
-    return status.mid(at + key.size(), end - at - key.size()).trimmed().split(' ').value(0).toLongLong();
+    return status.mid(at + key.size(), end - at - key.size())
+        .trimmed()
+        .split(' ')
+        .value(0)
+        .toLongLong();
 }
 #endif
 
 class FirstFrameProbe final : public QObject {
 public:
-    explicit FirstFrameProbe(QWidget& window) : QObject(&window), _window(&window) {
+    explicit FirstFrameProbe(QWidget& window)
+        : QObject(&window)
+        , _window(&window) {
         _sinceProbe.start();
     }
 
@@ -61,7 +68,8 @@ public:
             static_cast<QWidget*>(watched)->window() == _window) {
             _seen = true;
             // Report once the whole frame is painted and flushed.
-            QMetaObject::invokeMethod(this, [this] { report(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { report(); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -83,8 +91,9 @@ private:
         if (elapsed < 0) {
             elapsed = _sinceProbe.elapsed();
         }
-        std::printf("first-frame-ms=%lld rss-kb=%lld peak-rss-kb=%lld\n", static_cast<long long>(elapsed),
-                    static_cast<long long>(rss), static_cast<long long>(peak));
+        std::printf("first-frame-ms=%lld rss-kb=%lld peak-rss-kb=%lld\n",
+                    static_cast<long long>(elapsed), static_cast<long long>(rss),
+                    static_cast<long long>(peak));
         std::fflush(stdout);
         QCoreApplication::instance()->removeEventFilter(this);
         QCoreApplication::quit();

@@ -43,9 +43,8 @@ protected:
     test::FakeClock _clock{at(2025, 3, 12, 9, 30)};
 
     std::unique_ptr<AppController> create() {
-        return test::run(AppController::create(std::make_shared<ContentPack>(),
-                                                    std::make_shared<CpdRules>(), _store,
-                                                    _clock.clock()));
+        return test::run(AppController::create(
+            std::make_shared<ContentPack>(), std::make_shared<CpdRules>(), _store, _clock.clock()));
     }
     QString statePath() const { return _store.file(); }
     void writeState(const QByteArray& bytes) {
@@ -54,7 +53,8 @@ protected:
         file.write(bytes);
     }
     QStringList corruptCopies() const {
-        return QDir(_folder.path()).entryList({QStringLiteral("state.json.corrupt-*")}, QDir::Files);
+        return QDir(_folder.path())
+            .entryList({QStringLiteral("state.json.corrupt-*")}, QDir::Files);
     }
     UserState stored() {
         QFile file(statePath());

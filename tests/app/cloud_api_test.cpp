@@ -17,8 +17,7 @@ using test::LocalCloud;
 using namespace std::chrono_literals;
 
 // The failure a task ends in.
-template <typename T>
-std::exception_ptr failureOf(QCoro::Task<T> task) {
+template <typename T> std::exception_ptr failureOf(QCoro::Task<T> task) {
     try {
         test::run(std::move(task));
     } catch (...) {
@@ -27,8 +26,7 @@ std::exception_ptr failureOf(QCoro::Task<T> task) {
     return nullptr;
 }
 
-template <typename Error>
-bool failsWith(const std::exception_ptr& failure) {
+template <typename Error> bool failsWith(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const Error&) {
@@ -70,7 +68,8 @@ TEST_F(CloudApiTest, SignsInWithTheEmailedCode) {
     test::run(_api->sendCode("priya@example.com"));
     const LocalCloud::Request otp = lastRequest();
     EXPECT_EQ(otp.path, "/auth/v1/otp");
-    EXPECT_EQ(Json::parse(otp.body), Json::parse(R"({"email": "priya@example.com", "create_user": true})"));
+    EXPECT_EQ(Json::parse(otp.body),
+              Json::parse(R"({"email": "priya@example.com", "create_user": true})"));
     EXPECT_EQ(otp.header("apikey"), _cloud.apiKey());
     EXPECT_EQ(otp.header("Accept"), "application/json");
     EXPECT_EQ(otp.header("Content-Type"), "application/json");
@@ -168,15 +167,16 @@ TEST_F(CloudApiTest, RefusedRefreshArrivesAsARejectedSession) {
 }
 
 TEST_F(CloudApiTest, AuthAnswerWithoutExpiryOrEmailLastsAnHourAndHasNoEmail) {
-    _cloud.failNext("POST", "/auth/v1/verify",
-                    {.status = 200,
-                     .body = R"({"access_token": "a", "refresh_token": "r", "user": {"id": "u1"}})"});
+    _cloud.failNext(
+        "POST", "/auth/v1/verify",
+        {.status = 200,
+         .body = R"({"access_token": "a", "refresh_token": "r", "user": {"id": "u1"}})"});
     const Session session = test::run(_api->verifyCode("x@example.com", "123456"));
     EXPECT_EQ(session, (Session{"a", "r", at(2025, 3, 12, 10, 30), "u1", ""}));
 
-    _cloud.failNext("POST", "/auth/v1/verify",
-                    {.status = 200,
-                     .body = R"({"access_token": "a", "refresh_token": "r", "expires_in": 90.9,
+    _cloud.failNext(
+        "POST", "/auth/v1/verify",
+        {.status = 200, .body = R"({"access_token": "a", "refresh_token": "r", "expires_in": 90.9,
                                  "user": {"id": "u1", "email": null}})"});
     EXPECT_EQ(test::run(_api->verifyCode("x@example.com", "1")).expires,
               at(2025, 3, 12, 9, 31, 30));
@@ -224,15 +224,16 @@ TEST_F(CloudApiTest, SlowHeadOrBodyFailsAsALostConnection) {
     EXPECT_TRUE(isConnectionError(failure));
 
     // Within both limits all is well.
-    _cloud.failNext("GET", "/rest/v1/user_state",
-                    {.delay = 50ms, .status = 200, .body = std::string(4000, ' ') + "[]",
-                     .stallBody = 50ms});
+    _cloud.failNext(
+        "GET", "/rest/v1/user_state",
+        {.delay = 50ms, .status = 200, .body = std::string(4000, ' ') + "[]", .stallBody = 50ms});
     EXPECT_EQ(test::run(impatient->fetch(session)), std::nullopt);
 }
 
 TEST_F(CloudApiTest, DroppedOrRefusedConnectionsAreConnectionFailures) {
     const Session session = signIn();
-    _cloud.failNext("GET", "/rest/v1/user_state", {.status = 200, .body = "[]", .dropAfterHead = true});
+    _cloud.failNext("GET", "/rest/v1/user_state",
+                    {.status = 200, .body = "[]", .dropAfterHead = true});
     EXPECT_TRUE(isConnectionError(failureOf(_api->fetch(session))));
 
     int freePort = 0;
@@ -248,16 +249,18 @@ TEST_F(CloudApiTest, DroppedOrRefusedConnectionsAreConnectionFailures) {
 TEST_F(CloudApiTest, RedirectsAreFollowedOnlyWithinTheSameOrigin) {
     const Session session = signIn();
     LocalCloud elsewhere;
-    _cloud.failNext("GET", "/rest/v1/user_state",
-                    {.status = 307,
-                     .headers = {{"Location", elsewhere.baseUrl() + "/rest/v1/user_state"}}});
+    _cloud.failNext(
+        "GET", "/rest/v1/user_state",
+        {.status = 307, .headers = {{"Location", elsewhere.baseUrl() + "/rest/v1/user_state"}}});
     EXPECT_TRUE(isConnectionError(failureOf(_api->fetch(session))));
     EXPECT_EQ(elsewhere.requests().size(), 0u);
 
-    _cloud.failNext("GET", "/rest/v1/user_state",
-                    {.status = 307,
-                     .headers = {{"Location", _cloud.baseUrl() + "/rest/v1/user_state?select=data,rev&user_id=eq." +
-                                                  session.userId}}});
+    _cloud.failNext(
+        "GET", "/rest/v1/user_state",
+        {.status = 307,
+         .headers = {{"Location", _cloud.baseUrl() +
+                                      "/rest/v1/user_state?select=data,rev&user_id=eq." +
+                                      session.userId}}});
     EXPECT_EQ(test::run(_api->fetch(session)), std::nullopt);
     EXPECT_EQ(_cloud.count("GET", "/rest/v1/user_state"), 3);
     EXPECT_EQ(lastRequest().header("apikey"), _cloud.apiKey());
@@ -273,15 +276,17 @@ TEST(CloudApiSettings, KeyAndTokensTravelOnlyOverHttpsOrOnTheLoopbackHost) {
     EXPECT_FALSE(SupabaseApi::fromSettings(QStringLiteral("http://127.0.0.1.example.com"), key));
     EXPECT_FALSE(SupabaseApi::fromSettings(QStringLiteral("ftp://project.supabase.co"), key));
     EXPECT_FALSE(SupabaseApi::fromSettings(QStringLiteral(""), key));
-    EXPECT_FALSE(SupabaseApi::fromSettings(QStringLiteral("https://project.supabase.co"), QString()));
+    EXPECT_FALSE(
+        SupabaseApi::fromSettings(QStringLiteral("https://project.supabase.co"), QString()));
     // This build has no cloud settings.
     EXPECT_FALSE(SupabaseApi::fromEnvironment());
 }
 
 TEST(SessionRecord, StoredFormHasFiveTextsAndReadsBackStrictly) {
     const Session session{"a", "r", at(2025, 3, 12, 10, 30), "u1", ""};
-    EXPECT_EQ(session.toJson().dump(),
-              R"({"access":"a","refresh":"r","expires":"2025-03-12T10:30:00.000","user":"u1","email":""})");
+    EXPECT_EQ(
+        session.toJson().dump(),
+        R"({"access":"a","refresh":"r","expires":"2025-03-12T10:30:00.000","user":"u1","email":""})");
     EXPECT_EQ(Session::fromJson(session.toJson()), session);
     Json missing = session.toJson();
     missing.erase("email");

@@ -88,7 +88,8 @@ QString postgresPrograms() {
 // server runs as the `postgres` user (or `nobody`), which owns the folder.
 class Postgres {
 public:
-    explicit Postgres(QString bin) : _bin(std::move(bin)) {}
+    explicit Postgres(QString bin)
+        : _bin(std::move(bin)) {}
     Postgres(const Postgres&) = delete;
     Postgres& operator=(const Postgres&) = delete;
 
@@ -96,7 +97,8 @@ public:
         if (_started) {
             serverCommand(QStringLiteral("pg_ctl"),
                           {QStringLiteral("-D"), dataFolder(), QStringLiteral("-m"),
-                           QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")});
+                           QStringLiteral("immediate"), QStringLiteral("-w"),
+                           QStringLiteral("stop")});
         }
     }
 
@@ -121,8 +123,9 @@ public:
         const Outcome init = serverCommand(
             QStringLiteral("initdb"),
             {QStringLiteral("-D"), dataFolder(), QStringLiteral("-U"), QStringLiteral("postgres"),
-             QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("-E"), QStringLiteral("UTF8"),
-             QStringLiteral("--locale=C"), QStringLiteral("--no-sync"), QStringLiteral("--no-instructions")});
+             QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("-E"),
+             QStringLiteral("UTF8"), QStringLiteral("--locale=C"), QStringLiteral("--no-sync"),
+             QStringLiteral("--no-instructions")});
         if (init.exitCode != 0) {
             return QStringLiteral("initdb: ") + init.err;
         }
@@ -132,14 +135,16 @@ public:
         }
         _port = probe.serverPort();
         probe.close();
-        const QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off")
-                                    .arg(_port)
-                                    .arg(_folder.path());
-        const Outcome started = serverCommand(
-            QStringLiteral("pg_ctl"),
-            {QStringLiteral("-D"), dataFolder(), QStringLiteral("-l"),
-             _folder.filePath(QStringLiteral("server.log")), QStringLiteral("-o"), options,
-             QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("15"), QStringLiteral("start")});
+        const QString options =
+            QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off")
+                .arg(_port)
+                .arg(_folder.path());
+        const Outcome started =
+            serverCommand(QStringLiteral("pg_ctl"),
+                          {QStringLiteral("-D"), dataFolder(), QStringLiteral("-l"),
+                           _folder.filePath(QStringLiteral("server.log")), QStringLiteral("-o"),
+                           options, QStringLiteral("-w"), QStringLiteral("-t"),
+                           QStringLiteral("15"), QStringLiteral("start")});
         if (started.exitCode != 0) {
             QFile log(_folder.filePath(QStringLiteral("server.log")));
             const QString logged =
@@ -154,14 +159,14 @@ public:
     // by their SQLSTATE code alone ("ERROR:  23505").
     Outcome sql(const QString& text) const {
         const QByteArray script = "\\set VERBOSITY sqlstate\n" + text.toUtf8();
-        return runProgram(_bin + QStringLiteral("/psql"),
-                          {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"),
-                           QStringLiteral("-t"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
-                           QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
-                           QString::number(_port), QStringLiteral("-U"), QStringLiteral("postgres"),
-                           QStringLiteral("-d"), QStringLiteral("postgres"), QStringLiteral("-f"),
-                           QStringLiteral("-")},
-                          _folder.path(), script);
+        return runProgram(
+            _bin + QStringLiteral("/psql"),
+            {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"), QStringLiteral("-t"),
+             QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
+             QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(_port),
+             QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-d"),
+             QStringLiteral("postgres"), QStringLiteral("-f"), QStringLiteral("-")},
+            _folder.path(), script);
     }
 
     // Runs SQL in one transaction as a signed-in account does through the REST
@@ -183,7 +188,8 @@ private:
             return runProgram(path, arguments, _folder.path());
         }
         return runProgram(QStringLiteral("runuser"),
-                          QStringList{QStringLiteral("-u"), *_user, QStringLiteral("--"), path} + arguments,
+                          QStringList{QStringLiteral("-u"), *_user, QStringLiteral("--"), path} +
+                              arguments,
                           _folder.path());
     }
 
@@ -239,11 +245,14 @@ protected:
         ASSERT_EQ(_server->sql(QStringLiteral("delete from public.user_state;")).exitCode, 0);
     }
 
-    static Outcome as(const QString& userId, const QString& text) { return _server->as(userId, text); }
+    static Outcome as(const QString& userId, const QString& text) {
+        return _server->as(userId, text);
+    }
     static Outcome sql(const QString& text) { return _server->sql(text); }
     static QString insertRow(const QString& userId, const QString& data = QStringLiteral("{}"),
                              int rev = 1) {
-        return QStringLiteral("insert into public.user_state (user_id, data, rev) values ('%1', '%2', %3);")
+        return QStringLiteral(
+                   "insert into public.user_state (user_id, data, rev) values ('%1', '%2', %3);")
             .arg(userId, data)
             .arg(rev);
     }
@@ -269,27 +278,35 @@ TEST_F(CloudSchema, AnAccountReachesOnlyItsOwnRowAndNoOneDeletesOne) {
     ASSERT_EQ(as(kAlice, insertRow(kAlice, QStringLiteral("{\"xp\": 10}"))).exitCode, 0);
     ASSERT_EQ(as(kBruno, insertRow(kBruno, QStringLiteral("{\"xp\": 20}"))).exitCode, 0);
 
-    EXPECT_THAT(as(kAlice, QStringLiteral("select data->>'xp' from public.user_state;")), Prints("10"));
+    EXPECT_THAT(as(kAlice, QStringLiteral("select data->>'xp' from public.user_state;")),
+                Prints("10"));
     EXPECT_THAT(as(kBruno, QStringLiteral("select count(*) from public.user_state "
-                                          "where user_id = '%1';").arg(kAlice)),
+                                          "where user_id = '%1';")
+                               .arg(kAlice)),
                 Prints("0"));
     // A row for someone else, a change to someone else's row, or handing one's
     // own row to someone else.
     EXPECT_THAT(as(kBruno, insertRow(kAlice)), FailsWith("42501"));
-    EXPECT_THAT(as(kBruno, QStringLiteral("with changed as (update public.user_state set data = '{}' "
-                                          "where user_id = '%1' returning 1) "
-                                          "select count(*) from changed;").arg(kAlice)),
-                Prints("0"));
-    EXPECT_THAT(as(kAlice, QStringLiteral("update public.user_state set user_id = '%1';").arg(kBruno)),
-                FailsWith("42501"));
+    EXPECT_THAT(
+        as(kBruno, QStringLiteral("with changed as (update public.user_state set data = '{}' "
+                                  "where user_id = '%1' returning 1) "
+                                  "select count(*) from changed;")
+                       .arg(kAlice)),
+        Prints("0"));
+    EXPECT_THAT(
+        as(kAlice, QStringLiteral("update public.user_state set user_id = '%1';").arg(kBruno)),
+        FailsWith("42501"));
     // Neither the owner nor anyone else deletes; anonymous callers see nothing.
-    EXPECT_THAT(as(kAlice, QStringLiteral("delete from public.user_state where user_id = '%1';").arg(kAlice)),
-                FailsWith("42501"));
+    EXPECT_THAT(
+        as(kAlice,
+           QStringLiteral("delete from public.user_state where user_id = '%1';").arg(kAlice)),
+        FailsWith("42501"));
     EXPECT_THAT(sql(QStringLiteral("set role anon; select count(*) from public.user_state;")),
                 FailsWith("42501"));
     // Signed in without a subject reaches nothing.
-    EXPECT_THAT(sql(QStringLiteral("set role authenticated; select count(*) from public.user_state;")),
-                Prints("0"));
+    EXPECT_THAT(
+        sql(QStringLiteral("set role authenticated; select count(*) from public.user_state;")),
+        Prints("0"));
 
     EXPECT_THAT(sql(QStringLiteral("select user_id || ' ' || (data->>'xp') || ' ' || rev "
                                    "from public.user_state order by data->>'xp';")),
@@ -313,8 +330,9 @@ TEST_F(CloudSchema, SecondInsertIsAUniqueViolationAndAStaleRevisionChangesNothin
     };
     EXPECT_THAT(as(kAlice, update("{\"xp\": 30}", 1)), Prints("1"));
     EXPECT_THAT(as(kAlice, update("{\"xp\": 15}", 1)), Prints("0"));
-    EXPECT_THAT(as(kAlice, QStringLiteral("select (data->>'xp') || ' ' || rev from public.user_state;")),
-                Prints("30 2"));
+    EXPECT_THAT(
+        as(kAlice, QStringLiteral("select (data->>'xp') || ' ' || rev from public.user_state;")),
+        Prints("30 2"));
 
     // The document is an object and the revision starts at 1.
     EXPECT_THAT(as(kAlice, QStringLiteral("update public.user_state set data = '[1]';")),

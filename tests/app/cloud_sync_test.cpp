@@ -63,14 +63,17 @@ public:
     // on its own in the middle of one.
     Device(LocalCloud& cloud, test::FakeClock& clock, std::optional<UserState> state = std::nullopt,
            ApiTimeouts timeouts = {}, std::chrono::milliseconds debounce = 3'600'000ms)
-        : _cloud(cloud), _clock(clock), _debounce(debounce) {
+        : _cloud(cloud)
+        , _clock(clock)
+        , _debounce(debounce) {
         api = SupabaseApi::fromSettings(QString::fromStdString(cloud.baseUrl()),
                                         QString::fromStdString(cloud.apiKey()), clock.clock(),
                                         timeouts);
         controller = std::make_unique<TestController>(std::make_shared<ContentPack>(),
                                                       std::make_shared<CpdRules>(),
                                                       std::move(state), stateStore, clock.clock());
-        protector = std::make_unique<KeyFileProtector>(keyFolder.filePath(QStringLiteral("session.key")));
+        protector =
+            std::make_unique<KeyFileProtector>(keyFolder.filePath(QStringLiteral("session.key")));
         makeEngine();
         test::run(sync->init());
     }
@@ -256,8 +259,9 @@ TEST_F(CloudSyncTest, FiveLostRacesGiveUpWithTheBusyMessage) {
 
     EXPECT_EQ(_cloud.count("PATCH", "/rest"), 5);
     EXPECT_EQ(device.sync->status(), SyncStatus::error);
-    EXPECT_EQ(device.sync->lastError(),
-              QStringLiteral("Another device kept saving at the same time. Try again in a moment."));
+    EXPECT_EQ(
+        device.sync->lastError(),
+        QStringLiteral("Another device kept saving at the same time. Try again in a moment."));
     // The last row read is the base, so the next try merges against it.
     EXPECT_EQ(device.sync->rev(), row().rev - 1);
 }
@@ -330,7 +334,8 @@ TEST_F(CloudSyncTest, RefusedRefreshSignsOutButKeepsTheOwner) {
     ASSERT_TRUE(device.signIn());
     const Json before = device.state();
     _cloud.revokeAccessTokens();
-    _cloud.failNext("POST", "/auth/v1/token", {.status = 400, .body = R"({"msg": "Invalid Refresh Token"})"});
+    _cloud.failNext("POST", "/auth/v1/token",
+                    {.status = 400, .body = R"({"msg": "Invalid Refresh Token"})"});
     device.syncNow();
 
     EXPECT_EQ(device.sync->status(), SyncStatus::signedOut);
@@ -384,17 +389,26 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CloudSyncFailures,
     testing::Values(
         FailureCase{"TimeOut", {.delay = 700ms}, SyncStatus::offline, kNoConnection},
-        FailureCase{"DroppedConnection", {.status = 200, .body = "[]", .dropAfterHead = true},
-                    SyncStatus::offline, kNoConnection},
-        FailureCase{"ServerError", {.status = 503, .body = ""}, SyncStatus::error,
+        FailureCase{"DroppedConnection",
+                    {.status = 200, .body = "[]", .dropAfterHead = true},
+                    SyncStatus::offline,
+                    kNoConnection},
+        FailureCase{"ServerError",
+                    {.status = 503, .body = ""},
+                    SyncStatus::error,
                     QStringLiteral("Server error (503)")},
-        FailureCase{"ServerMessage", {.status = 500, .body = R"({"message": "Database is resting"})"},
-                    SyncStatus::error, QStringLiteral("Database is resting")},
-        FailureCase{"MalformedBody", {.status = 200, .body = "{not json"}, SyncStatus::error,
-                    kGeneral},
-        FailureCase{"RowOfTheWrongShape",
-                    {.status = 200, .body = R"([{"data": {"profile": {"onboarded": true}, "lessons": 5}, "rev": 9}])"},
-                    SyncStatus::error, kGeneral}),
+        FailureCase{"ServerMessage",
+                    {.status = 500, .body = R"({"message": "Database is resting"})"},
+                    SyncStatus::error,
+                    QStringLiteral("Database is resting")},
+        FailureCase{
+            "MalformedBody", {.status = 200, .body = "{not json"}, SyncStatus::error, kGeneral},
+        FailureCase{
+            "RowOfTheWrongShape",
+            {.status = 200,
+             .body = R"([{"data": {"profile": {"onboarded": true}, "lessons": 5}, "rev": 9}])"},
+            SyncStatus::error,
+            kGeneral}),
     [](const testing::TestParamInfo<FailureCase>& row) { return row.param.name; });
 
 TEST_F(CloudSyncTest, UnreadableCloudDocumentIsNeitherAppliedNorWrittenBack) {
@@ -522,8 +536,8 @@ TEST_F(CloudSyncTest, SessionStoredInTheClearIsSealedAtOnce) {
 
 TEST_F(CloudSyncTest, MetaFileReadingStopsAtTheFirstFaultyKey) {
     Device device(_cloud, _clock, onboarded(100));
-    test::waitFor(device.syncStore.save(
-        Json{{"session", nullptr}, {"base", {{"xp", 1}}}, {"rev", 4}, {"synced", 5}, {"owner", "u1"}}));
+    test::waitFor(device.syncStore.save(Json{
+        {"session", nullptr}, {"base", {{"xp", 1}}}, {"rev", 4}, {"synced", 5}, {"owner", "u1"}}));
     device.makeEngine();
     test::run(device.sync->init());
     EXPECT_EQ(device.sync->status(), SyncStatus::signedOut);
@@ -591,7 +605,8 @@ TEST_F(CloudSyncTest, SignInCodeProblemsKeepWaitingForTheCode) {
     EXPECT_EQ(device.sync->lastError(),
               QStringLiteral("That code didn't work. Check it, or send a new one."));
 
-    _cloud.failNext("POST", "/auth/v1/verify", {.status = 502, .body = R"({"msg": "Auth is down"})"});
+    _cloud.failNext("POST", "/auth/v1/verify",
+                    {.status = 502, .body = R"({"msg": "Auth is down"})"});
     EXPECT_FALSE(test::run(device.sync->verifyCode(QStringLiteral("1"))));
     EXPECT_EQ(device.sync->lastError(), QStringLiteral("Auth is down"));
 

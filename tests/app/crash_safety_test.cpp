@@ -35,7 +35,8 @@ TEST(StateStoreCrashSafety, KilledWriterAlwaysLeavesAWholeDocument) {
         const QByteArray bytes = file.readAll();
         const auto document = nlohmann::json::parse(bytes.toStdString(), nullptr, false);
         ASSERT_FALSE(document.is_discarded()) << "torn document in round " << round;
-        ASSERT_EQ(document["payload"].get<std::string>().size(), document["check"].get<std::size_t>());
+        ASSERT_EQ(document["payload"].get<std::string>().size(),
+                  document["check"].get<std::size_t>());
         ++documentsSeen;
     }
     EXPECT_GT(documentsSeen, 0);

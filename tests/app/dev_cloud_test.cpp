@@ -30,13 +30,15 @@ Answer send(const LocalCloud& cloud, const std::string& method, const std::strin
         headers.emplace("Prefer", prefer);
     }
     const std::string text = body.is_null() ? std::string() : body.dump();
-    httplib::Result result = method == "GET"    ? client.Get(target, headers)
-                             : method == "POST" ? client.Post(target, headers, text, "application/json")
-                                                : client.Patch(target, headers, text, "application/json");
+    httplib::Result result = method == "GET" ? client.Get(target, headers)
+                             : method == "POST"
+                                 ? client.Post(target, headers, text, "application/json")
+                                 : client.Patch(target, headers, text, "application/json");
     if (!result) {
         return {};
     }
-    return Answer{result->status, result->body.empty() ? Json() : Json::parse(result->body, nullptr, false)};
+    return Answer{result->status,
+                  result->body.empty() ? Json() : Json::parse(result->body, nullptr, false)};
 }
 
 // Signs in with the code the cloud would have e-mailed and gives the access token.
@@ -46,7 +48,8 @@ std::string signIn(const LocalCloud& cloud, const std::string& email) {
     client.Post("/auth/v1/otp", headers, Json{{"email", email}}.dump(), "application/json");
     const auto verified = client.Post(
         "/auth/v1/verify", headers,
-        Json{{"type", "email"}, {"email", email}, {"token", cloud.lastCode(email).value_or("")}}.dump(),
+        Json{{"type", "email"}, {"email", email}, {"token", cloud.lastCode(email).value_or("")}}
+            .dump(),
         "application/json");
     return verified ? Json::parse(verified->body).value("access_token", "") : std::string();
 }
@@ -76,7 +79,8 @@ TEST_F(DevCloud, SpeaksTheRestRulesTheAppReliesOn) {
     EXPECT_EQ(send("POST", kTable, token, row, "return=representation").status, 409);
 
     // `select` picks the columns; `eq.` filters the rows.
-    EXPECT_EQ(send("GET", kTable + "?select=rev&user_id=eq." + id, token).body, (Json{{{"rev", 1}}}));
+    EXPECT_EQ(send("GET", kTable + "?select=rev&user_id=eq." + id, token).body,
+              (Json{{{"rev", 1}}}));
     EXPECT_EQ(send("GET", kTable + "?select=data,rev&rev=eq.2", token).body, Json::array());
 
     // A filtered update that matches nothing changes nothing and says so.
@@ -87,8 +91,8 @@ TEST_F(DevCloud, SpeaksTheRestRulesTheAppReliesOn) {
     EXPECT_EQ(missed.body, Json::array());
     EXPECT_EQ(send("PATCH", stale, token, change, "return=minimal").status, 204);
     EXPECT_EQ(_cloud.row(id)->rev, 1);
-    const Answer updated =
-        send("PATCH", kTable + "?user_id=eq." + id + "&rev=eq.1", token, change, "return=representation");
+    const Answer updated = send("PATCH", kTable + "?user_id=eq." + id + "&rev=eq.1", token, change,
+                                "return=representation");
     EXPECT_EQ(updated.body, (Json{{{"user_id", id}, {"data", {{"xp", 5}}}, {"rev", 2}}}));
 
     // What the real service refuses is refused, never quietly ignored.
@@ -110,9 +114,10 @@ TEST_F(DevCloud, AccountsSeeOnlyTheirOwnRowAndBadOrExpiredTokensAreRefused) {
                    "return=representation")
                   .body,
               Json::array());
-    EXPECT_EQ(send("POST", kTable, sam, Json{{"user_id", priyaId}, {"data", Json::object()}, {"rev", 1}})
-                  .status,
-              403);
+    EXPECT_EQ(
+        send("POST", kTable, sam, Json{{"user_id", priyaId}, {"data", Json::object()}, {"rev", 1}})
+            .status,
+        403);
     EXPECT_EQ(_cloud.row(priyaId)->rev, 1);
 
     EXPECT_EQ(send("GET", kTable, "made-up").status, 401);

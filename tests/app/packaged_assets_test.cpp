@@ -34,9 +34,10 @@ std::string problemWith(const std::filesystem::path& root) {
 class BrokenPackage : public testing::Test {
 protected:
     void SetUp() override {
-        _root = std::filesystem::temp_directory_path() /
-                ("orvanta-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        _root =
+            std::filesystem::temp_directory_path() /
+            ("orvanta-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(_root);
         std::filesystem::copy(kShipped / "assets", _root / "assets",
                               std::filesystem::copy_options::recursive);
@@ -52,8 +53,9 @@ TEST_F(BrokenPackage, MissingManifestNamesTheFile) {
 
 TEST_F(BrokenPackage, MissingRulesNameTheFile) {
     std::filesystem::remove(_root / "assets/rules/cim_cpd_rules.json");
-    EXPECT_EQ(problemWith(_root), "The CPD rules could not be loaded: assets/rules/cim_cpd_rules.json "
-                                  "is missing or cannot be read.");
+    EXPECT_EQ(problemWith(_root),
+              "The CPD rules could not be loaded: assets/rules/cim_cpd_rules.json "
+              "is missing or cannot be read.");
 }
 
 TEST_F(BrokenPackage, RulesThatAreNotJsonNameTheFile) {

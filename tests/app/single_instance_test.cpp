@@ -11,7 +11,8 @@ namespace orvanta {
 namespace {
 
 TEST(SingleInstance, SecondCopyAsksTheFirstToComeForward) {
-    const QString name = QStringLiteral("orvanta-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    const QString name =
+        QStringLiteral("orvanta-test-") + QUuid::createUuid().toString(QUuid::Id128);
     SingleInstance first(name);
     ASSERT_EQ(first.claim(), SingleInstance::Claim::first);
     QSignalSpy activations(&first, &SingleInstance::activationRequested);
@@ -22,7 +23,8 @@ TEST(SingleInstance, SecondCopyAsksTheFirstToComeForward) {
 }
 
 TEST(SingleInstance, StaleSocketOfACrashedCopyIsTakenOver) {
-    const QString name = QStringLiteral("orvanta-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    const QString name =
+        QStringLiteral("orvanta-test-") + QUuid::createUuid().toString(QUuid::Id128);
     {
         SingleInstance crashed(name);
         ASSERT_EQ(crashed.claim(), SingleInstance::Claim::first);

@@ -16,7 +16,9 @@
 namespace orvanta {
 namespace {
 
-Json document(int n) { return Json{{"n", n}}; }
+Json document(int n) {
+    return Json{{"n", n}};
+}
 
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
@@ -145,15 +147,15 @@ TEST_P(FileStateStoreUnreadable, IsSetAsideAndLoadsAsNone) {
     const QStringList copies = corruptCopies(_folder.path());
     ASSERT_EQ(copies.size(), 1);
     EXPECT_TRUE(copies[0].mid(QStringLiteral("state.json.corrupt-").size()).toLongLong() > 0);
-    EXPECT_EQ(fileBytes(_folder.filePath(copies[0])), GetParam().bytes) << "the copy keeps the content";
+    EXPECT_EQ(fileBytes(_folder.filePath(copies[0])), GetParam().bytes)
+        << "the copy keeps the content";
     EXPECT_TRUE(QFile::exists(path())) << "the file stays in place";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileStateStoreUnreadable,
     testing::Values(UnreadableCase{"JsonArray", "[]"}, UnreadableCase{"NotJson", "{\"n\":"},
-                    UnreadableCase{"NotUtf8", "{\"n\":\"\xff\xfe\"}"},
-                    UnreadableCase{"Empty", ""}),
+                    UnreadableCase{"NotUtf8", "{\"n\":\"\xff\xfe\"}"}, UnreadableCase{"Empty", ""}),
     [](const testing::TestParamInfo<UnreadableCase>& row) { return std::string(row.param.name); });
 
 TEST_F(FileStateStoreTest, FileThatCanNeitherBeReadNorCopiedStopsTheLoad) {

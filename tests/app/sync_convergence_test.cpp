@@ -49,10 +49,12 @@ constexpr int kBadgePool = 6;
 class Device {
 public:
     Device(int index, LocalCloud& cloud, test::FakeClock& clock, UserState start)
-        : number(index), state(std::move(start)) {
+        : number(index)
+        , state(std::move(start)) {
         api = SupabaseApi::fromSettings(QString::fromStdString(cloud.baseUrl()),
                                         QString::fromStdString(cloud.apiKey()), clock.clock());
-        protector = std::make_unique<KeyFileProtector>(keyFolder.filePath(QStringLiteral("session.key")));
+        protector =
+            std::make_unique<KeyFileProtector>(keyFolder.filePath(QStringLiteral("session.key")));
         sync = std::make_unique<CloudSync>(
             api.get(), syncStore, *protector,
             CloudSync::Callbacks{[this] { return state.toJson(); },
@@ -98,14 +100,16 @@ struct Ledger {
 
 class Simulation {
 public:
-    Simulation(unsigned seed, int devices) : _random(seed) {
+    Simulation(unsigned seed, int devices)
+        : _random(seed) {
         UserState first;
         first.profile.onboarded = true;
         first.profile.name = "Priya";
         first.xp = 40;
         _startXp = first.xp;
         for (int i = 0; i < devices; ++i) {
-            _devices.push_back(std::make_unique<Device>(i, _cloud, _clock, i == 0 ? first : UserState{}));
+            _devices.push_back(
+                std::make_unique<Device>(i, _cloud, _clock, i == 0 ? first : UserState{}));
         }
         // The first device creates the row; the others are new installations
         // that take it over at sign-in.
@@ -131,10 +135,12 @@ public:
         if (pick(0, 3) == 0 && count() > 1) {
             const int a = pick(0, count() - 1);
             const int b = (a + pick(1, count() - 1)) % count();
-            syncTogether(*_devices[static_cast<std::size_t>(a)], *_devices[static_cast<std::size_t>(b)]);
+            syncTogether(*_devices[static_cast<std::size_t>(a)],
+                         *_devices[static_cast<std::size_t>(b)]);
         } else {
             for (int i = pick(0, 2); i > 0; --i) {
-                test::run(_devices[static_cast<std::size_t>(pick(0, count() - 1))]->sync->syncNow());
+                test::run(
+                    _devices[static_cast<std::size_t>(pick(0, count() - 1))]->sync->syncNow());
             }
         }
     }
@@ -167,7 +173,8 @@ private:
         ASSERT_TRUE(code);
         ASSERT_TRUE(test::run(device.sync->verifyCode(QString::fromStdString(*code))));
         test::waitUntil([&device] { return !device.sync->isSyncing(); });
-        ASSERT_EQ(device.sync->status(), SyncStatus::synced) << device.sync->lastError().toStdString();
+        ASSERT_EQ(device.sync->status(), SyncStatus::synced)
+            << device.sync->lastError().toStdString();
     }
 
     static void syncTogether(Device& a, Device& b) {
@@ -231,7 +238,8 @@ private:
             if (s.cpd.empty()) {
                 break;
             }
-            CpdEntry& entry = s.cpd[static_cast<std::size_t>(pick(0, static_cast<int>(s.cpd.size()) - 1))];
+            CpdEntry& entry =
+                s.cpd[static_cast<std::size_t>(pick(0, static_cast<int>(s.cpd.size()) - 1))];
             entry.hours += 0.5;
             entry.reflection += " (edited on " + mark + ")";
             break;
@@ -289,7 +297,8 @@ struct Scenario {
     int rounds;
 
     friend void PrintTo(const Scenario& row, std::ostream* out) {
-        *out << "seed " << row.seed << ", " << row.devices << " devices, " << row.rounds << " rounds";
+        *out << "seed " << row.seed << ", " << row.devices << " devices, " << row.rounds
+             << " rounds";
     }
 };
 
@@ -312,10 +321,12 @@ TEST_P(SyncConvergence, DevicesEndWithOneDocumentThatKeepsEveryonesWork) {
     ASSERT_TRUE(row);
     for (const auto& device : devices) {
         SCOPED_TRACE("device " + std::to_string(device->number));
-        EXPECT_EQ(device->sync->status(), SyncStatus::synced) << device->sync->lastError().toStdString();
+        EXPECT_EQ(device->sync->status(), SyncStatus::synced)
+            << device->sync->lastError().toStdString();
         EXPECT_EQ(device->unreadable, 0);
         EXPECT_TRUE(jsonEquals(device->state.toJson(), document))
-            << device->state.toJson().dump() << "\nvs\n" << document.dump();
+            << device->state.toJson().dump() << "\nvs\n"
+            << document.dump();
         EXPECT_EQ(device->sync->rev(), row->rev);
     }
     EXPECT_TRUE(jsonEquals(row->data, document)) << row->data.dump() << "\nvs\n" << document.dump();
@@ -335,7 +346,8 @@ TEST_P(SyncConvergence, DevicesEndWithOneDocumentThatKeepsEveryonesWork) {
             EXPECT_TRUE(cpd.contains(id)) << "lost CPD entry " << id;
         }
     }
-    EXPECT_TRUE(std::includes(ledger.cpdAdded.begin(), ledger.cpdAdded.end(), cpd.begin(), cpd.end()));
+    EXPECT_TRUE(
+        std::includes(ledger.cpdAdded.begin(), ledger.cpdAdded.end(), cpd.begin(), cpd.end()));
     // Every badge stays, with the earliest time it was earned.
     Json badges = Json::object();
     for (const auto& [badge, when] : ledger.badges) {

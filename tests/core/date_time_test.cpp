@@ -73,7 +73,8 @@ TEST(DateTime, AddingSecondsAcrossSpringForwardSkipsTheMissingHour) {
 
 TEST(DateTime, AddingSecondsAcrossFallBackRepeatsTheHour) {
     // 2025-10-26 02:00 BST becomes 01:00 GMT: 00:30 to 03:30 is four real hours.
-    EXPECT_EQ(DateTime::secondsBetween(at(2025, 10, 26, 0, 30), at(2025, 10, 26, 3, 30)), 4 * 3600.0);
+    EXPECT_EQ(DateTime::secondsBetween(at(2025, 10, 26, 0, 30), at(2025, 10, 26, 3, 30)),
+              4 * 3600.0);
     EXPECT_EQ(at(2025, 10, 26, 0, 0).addSeconds(24 * 3600).toString(), "2025-10-26T23:00:00.000");
 }
 
@@ -85,7 +86,8 @@ TEST(DateTime, CalendarDaysKeepTheWallClockAcrossChanges) {
 }
 
 TEST(DateTime, EpochConversionsAgreeWithTheZone) {
-    EXPECT_EQ(DateTime::fromEpochMicros(0).toString(), "1970-01-01T01:00:00.000"); // BST all year in 1970
+    EXPECT_EQ(DateTime::fromEpochMicros(0).toString(),
+              "1970-01-01T01:00:00.000"); // BST all year in 1970
     EXPECT_EQ(at(2024, 1, 1).toEpochMicros(), 1704067200LL * 1'000'000);
     EXPECT_EQ(at(2024, 7, 1).toEpochMicros(), (1719792000LL - 3600) * 1'000'000);
 }

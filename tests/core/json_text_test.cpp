@@ -38,19 +38,20 @@ TEST(JsonTextWriter, WritesNumbersAsTheLibraryDoes) {
                                -std::numeric_limits<double>::infinity()}) {
         EXPECT_EQ(written([&](JsonTextWriter& out) { out.number(value); }), "null");
     }
-    for (const std::int64_t value : {std::int64_t{0}, std::int64_t{-7}, std::int64_t{1'000'000},
-                                     std::numeric_limits<std::int64_t>::min(),
-                                     std::numeric_limits<std::int64_t>::max()}) {
+    for (const std::int64_t value :
+         {std::int64_t{0}, std::int64_t{-7}, std::int64_t{1'000'000},
+          std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()}) {
         EXPECT_EQ(written([&](JsonTextWriter& out) { out.integer(value); }), Json(value).dump());
     }
 }
 
 TEST(JsonTextWriter, EscapesTextAsTheLibraryDoes) {
     for (const std::string& value :
-         {std::string(), std::string("plain"), std::string("say \"hi\""), std::string("back\\slash"),
-          std::string("tab\there\nnew line\r\b\f"), std::string("\x01\x1f\x7f", 3),
-          std::string("nul\0byte", 8), std::string("caf\u00e9 \u2019quoted\u2019 \u2028"),
-          std::string("\U0001F600 emoji"), std::string("</script>")}) {
+         {std::string(), std::string("plain"), std::string("say \"hi\""),
+          std::string("back\\slash"), std::string("tab\there\nnew line\r\b\f"),
+          std::string("\x01\x1f\x7f", 3), std::string("nul\0byte", 8),
+          std::string("caf\u00e9 \u2019quoted\u2019 \u2028"), std::string("\U0001F600 emoji"),
+          std::string("</script>")}) {
         EXPECT_EQ(written([&](JsonTextWriter& out) { out.text(value); }), Json(value).dump());
         EXPECT_EQ(written([&](JsonTextWriter& out) {
                       out.beginObject();
@@ -63,7 +64,8 @@ TEST(JsonTextWriter, EscapesTextAsTheLibraryDoes) {
 }
 
 TEST(JsonTextWriter, RejectsTextThatIsNotUtf8LikeTheLibrary) {
-    for (const std::string& value : {std::string("\xff"), std::string("ab\xc3"), std::string("\xed\xa0\x80")}) {
+    for (const std::string& value :
+         {std::string("\xff"), std::string("ab\xc3"), std::string("\xed\xa0\x80")}) {
         EXPECT_THROW(written([&](JsonTextWriter& out) { out.text(value); }), Json::type_error);
         EXPECT_THROW((void)Json(value).dump(), Json::type_error);
     }
@@ -123,17 +125,33 @@ TEST(UserStateText, MatchesTheTreeOnUnusualValues) {
     state.xp = std::numeric_limits<std::int64_t>::min();
     state.streak.lastGrantWeek.reset();
     for (const DateTime& when :
-         {DateTime::fromParts(Date{1, 1, 1}), DateTime::fromParts(Date{9999, 12, 31}, 23, 59, 59, 999'999),
-          DateTime::fromParts(Date{2025, 3, 30}, 1, 30, 0, 1000), DateTime::fromParts(Date{2025, 3, 30}, 1, 30, 0, 1),
-          DateTime::fromParts(Date{-5, 6, 1}), DateTime::fromParts(Date{12000, 6, 1})}) {
+         {DateTime::fromParts(Date{1, 1, 1}),
+          DateTime::fromParts(Date{9999, 12, 31}, 23, 59, 59, 999'999),
+          DateTime::fromParts(Date{2025, 3, 30}, 1, 30, 0, 1000),
+          DateTime::fromParts(Date{2025, 3, 30}, 1, 30, 0, 1), DateTime::fromParts(Date{-5, 6, 1}),
+          DateTime::fromParts(Date{12000, 6, 1})}) {
         const std::string id = "q" + std::to_string(state.cards.size());
-        state.cards.set(id, CardState{.id = id, .stability = -0.0, .difficulty = 1e21, .reps = 0,
-                                      .lapses = 0, .due = when, .last = std::nullopt});
-        state.cpd.push_back(CpdEntry{.id = id, .title = "\t", .type = "formal", .hours = 0.1,
-                                     .date = when, .reflection = "", .evidence = "",
-                                     .realm = std::nullopt, .fromApp = true});
+        state.cards.set(id, CardState{.id = id,
+                                      .stability = -0.0,
+                                      .difficulty = 1e21,
+                                      .reps = 0,
+                                      .lapses = 0,
+                                      .due = when,
+                                      .last = std::nullopt});
+        state.cpd.push_back(CpdEntry{.id = id,
+                                     .title = "\t",
+                                     .type = "formal",
+                                     .hours = 0.1,
+                                     .date = when,
+                                     .reflection = "",
+                                     .evidence = "",
+                                     .realm = std::nullopt,
+                                     .fromApp = true});
     }
-    state.skills.set("s\\1", SkillRating{.rating = std::numeric_limits<double>::quiet_NaN(), .attempts = 1, .correct = 0, .last = std::nullopt});
+    state.skills.set("s\\1", SkillRating{.rating = std::numeric_limits<double>::quiet_NaN(),
+                                         .attempts = 1,
+                                         .correct = 0,
+                                         .last = std::nullopt});
     state.badges.set("\u00e9", "2025-01-01T00:00:00.000");
     state.caseBest.set("case", -3);
     EXPECT_EQ(state.toJsonText(), state.toJson().dump());

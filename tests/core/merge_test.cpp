@@ -60,21 +60,16 @@ TEST_P(MergeGolden, GivesTheExpectedDocument) {
     EXPECT_TRUE(jsonEquals(again, merged)) << "again got " << again.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MergeGolden,
-                         testing::Values(GoldenCase{"takeover_blank_device", true},
-                                         GoldenCase{"no_base_combines", false},
-                                         GoldenCase{"cpd_deletions", true},
-                                         GoldenCase{"sets_with_base", true},
-                                         GoldenCase{"counters", true},
-                                         GoldenCase{"cards_later_review", true},
-                                         GoldenCase{"cards_tie_keeps_local", false},
-                                         GoldenCase{"ratings_more_attempts", false},
-                                         GoldenCase{"mocks_by_date", false},
-                                         GoldenCase{"unknown_keys", false},
-                                         GoldenCase{"two_way_keys", true}),
-                         [](const testing::TestParamInfo<GoldenCase>& row) {
-                             return row.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MergeGolden,
+    testing::Values(GoldenCase{"takeover_blank_device", true},
+                    GoldenCase{"no_base_combines", false}, GoldenCase{"cpd_deletions", true},
+                    GoldenCase{"sets_with_base", true}, GoldenCase{"counters", true},
+                    GoldenCase{"cards_later_review", true},
+                    GoldenCase{"cards_tie_keeps_local", false},
+                    GoldenCase{"ratings_more_attempts", false}, GoldenCase{"mocks_by_date", false},
+                    GoldenCase{"unknown_keys", false}, GoldenCase{"two_way_keys", true}),
+    [](const testing::TestParamInfo<GoldenCase>& row) { return row.param.name; });
 
 TEST(Merge, BlankDeviceTakesTheAccountStateWholeEvenWithItsOwnProgress) {
     const Json local = test::readTestJson("state/fresh.json");
@@ -141,7 +136,8 @@ TEST(Merge, EqualityIgnoresKeyOrderAndNumberForm) {
     EXPECT_FALSE(jsonEquals(Json::parse("{}"), Json::parse("[]")));
     EXPECT_FALSE(jsonEquals(Json::parse(R"("1")"), Json::parse("1")));
     EXPECT_FALSE(jsonEquals(Json::parse("9007199254740993"), Json::parse("9007199254740992")));
-    EXPECT_TRUE(jsonEquals(Json::parse("18446744073709551615"), Json::parse("18446744073709551615")));
+    EXPECT_TRUE(
+        jsonEquals(Json::parse("18446744073709551615"), Json::parse("18446744073709551615")));
     EXPECT_FALSE(jsonEquals(Json::parse("-1"), Json::parse("18446744073709551615")));
 }
 
@@ -204,8 +200,7 @@ TEST(Merge, LargeDocumentsMergeQuickly) {
     Json base = Json::parse(R"({"profile": {"onboarded": true}, "cards": [], "skills": {}})");
     for (int i = 0; i < kCards; ++i) {
         const std::string id = "q" + std::to_string(i);
-        base["cards"].push_back(
-            {{"id", id}, {"s", 1.0}, {"last", "2025-03-01T09:00:00.000"}});
+        base["cards"].push_back({{"id", id}, {"s", 1.0}, {"last", "2025-03-01T09:00:00.000"}});
     }
     Json local = base;
     Json remote = base;

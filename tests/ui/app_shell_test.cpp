@@ -154,8 +154,8 @@ public:
 
 TEST_F(AppShellMoving, SignedOutLearnerWithCloudSyncSeesTheConfirmationPageWithoutTheIntro) {
     _rig.onboard();
-    const auto api = SupabaseApi::fromSettings(QStringLiteral("http://127.0.0.1:9"),
-                                               QStringLiteral("key"));
+    const auto api =
+        SupabaseApi::fromSettings(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("key"));
     ASSERT_NE(api, nullptr);
     FileStateStore syncStore(_rig.folder(), QStringLiteral("sync"));
     PlainProtector protector;

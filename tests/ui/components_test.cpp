@@ -284,10 +284,9 @@ TEST_F(Components, BottomSheetClosesOnEscapeOnTheScrimAndOnALongDragButNotAShort
     // The second press of the double-click whose first click opened the sheet
     // leaves it open; a press after the double-click interval closes it.
     const auto pressAt = [](QWidget* target, QEvent::Type type, unsigned long long time) {
-        QMouseEvent event(type, QPointF(10, 10), target->mapToGlobal(QPointF(10, 10)),
-                          Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
+        QMouseEvent event(
+            type, QPointF(10, 10), target->mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         event.setTimestamp(time);
         QApplication::sendEvent(target, &event);
     };

@@ -140,11 +140,10 @@ TEST_F(Onboarding, PagesSayWhatTheyOffer) {
     for (int i = 0; i < grade->count(); ++i) {
         grades << grade->itemText(i);
     }
-    EXPECT_EQ(grades, (QStringList{QStringLiteral("Not a CIM member yet"),
-                                   QStringLiteral("Affiliate / Student"),
-                                   QStringLiteral("Associate (ACIM)"),
-                                   QStringLiteral("Member (MCIM)"),
-                                   QStringLiteral("Fellow (FCIM)")}));
+    EXPECT_EQ(grades, (QStringList{
+                          QStringLiteral("Not a CIM member yet"),
+                          QStringLiteral("Affiliate / Student"), QStringLiteral("Associate (ACIM)"),
+                          QStringLiteral("Member (MCIM)"), QStringLiteral("Fellow (FCIM)")}));
     auto* joined = find<Dropdown>("joinedField");
     ASSERT_EQ(joined->count(), 32);
     EXPECT_EQ(joined->itemText(0), QStringLiteral("Not sure"));
@@ -183,7 +182,8 @@ TEST_F(Onboarding, StartBuildsTheProfileFromTheChoicesAndKeepsTheWeeklyTargetInD
     joined->setCurrentIndex(joined->findData(2019));
     renewal->setCurrentIndex(renewal->findData(9));
     find<Slider>("yearsSlider")->setValue(7);
-    EXPECT_EQ(find<QLabel>("yearsText")->text(), QStringLiteral("Years of marketing experience: 7"));
+    EXPECT_EQ(find<QLabel>("yearsText")->text(),
+              QStringLiteral("Years of marketing experience: 7"));
     EXPECT_EQ(find<QLabel>("yearsHint")->text(), QStringLiteral("Member (MCIM) is likely"));
     QTest::mouseClick(find<Switch>("level7Switch"), Qt::LeftButton);
     next();

@@ -8,9 +8,9 @@
 #include "support/app/qt_wait.h"
 #include "support/ui/theme_pins.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
-#include <QCoreApplication>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -37,7 +37,8 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&_window));
     }
 
-    RewardSheet* open(const Reward& reward, const QString& title = QStringLiteral("Lesson complete")) {
+    RewardSheet* open(const Reward& reward,
+                      const QString& title = QStringLiteral("Lesson complete")) {
         return RewardSheet::openOver(&_window, reward, title);
     }
     static QStringList texts(RewardSheet* sheet, const char* name) {

@@ -67,10 +67,10 @@ protected:
             ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
             stage(rig, *app);
             QTest::qWait(motion ? 1800 : 50);
-            const QString file = QStringLiteral("%1/%2-%3-%4.png")
-                                     .arg(_folder, QString::fromLatin1(name),
-                                          QString::fromLatin1(shot.sizeName),
-                                          QString::fromLatin1(shot.themeName));
+            const QString file =
+                QStringLiteral("%1/%2-%3-%4.png")
+                    .arg(_folder, QString::fromLatin1(name), QString::fromLatin1(shot.sizeName),
+                         QString::fromLatin1(shot.themeName));
             ASSERT_TRUE(app->grab().save(file)) << file.toStdString();
         }
     }

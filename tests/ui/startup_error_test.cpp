@@ -6,7 +6,8 @@ namespace {
 
 TEST(StartupError, ReportsOnStandardErrorWithoutBlockingHeadless) {
     testing::internal::CaptureStderr();
-    orvanta::reportStartupError(QStringLiteral("Orvanta can't start: assets/content/manifest.json is missing."));
+    orvanta::reportStartupError(
+        QStringLiteral("Orvanta can't start: assets/content/manifest.json is missing."));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Orvanta can't start: assets/content/manifest.json is missing.\n");
 }

@@ -16,7 +16,9 @@ namespace {
 
 std::atomic<bool> stopping{false};
 
-void stop(int) { stopping = true; }
+void stop(int) {
+    stopping = true;
+}
 
 } // namespace
 
@@ -47,8 +49,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("devcloud on %s\n", cloud.baseUrl().c_str());
-    std::printf("Build with -DORVANTA_CLOUD_URL=%s -DORVANTA_CLOUD_KEY=%s\n", cloud.baseUrl().c_str(),
-                cloud.apiKey().c_str());
+    std::printf("Build with -DORVANTA_CLOUD_URL=%s -DORVANTA_CLOUD_KEY=%s\n",
+                cloud.baseUrl().c_str(), cloud.apiKey().c_str());
     std::printf("Press Ctrl+C to stop.\n");
     std::fflush(stdout);
     std::signal(SIGINT, stop);

@@ -27,7 +27,8 @@ QFuture<void> finishedFuture() {
 
 } // namespace
 
-StateStore::StateStore(QObject* parent) : QObject(parent) {}
+StateStore::StateStore(QObject* parent)
+    : QObject(parent) {}
 
 StateStore::~StateStore() = default;
 
@@ -39,9 +40,13 @@ void StateStore::setSaveProblem(bool problem) {
     Q_EMIT saveProblemChanged(problem);
 }
 
-std::unique_ptr<StateStore> StateStore::standard() { return platformStore(QStringLiteral("state")); }
+std::unique_ptr<StateStore> StateStore::standard() {
+    return platformStore(QStringLiteral("state"));
+}
 
-std::unique_ptr<StateStore> StateStore::syncMeta() { return platformStore(QStringLiteral("sync")); }
+std::unique_ptr<StateStore> StateStore::syncMeta() {
+    return platformStore(QStringLiteral("sync"));
+}
 
 std::unique_ptr<StateStore> platformStore(const QString& name) {
     return std::make_unique<FileStateStore>(FileStateStore::defaultDirectory(), name);
@@ -56,7 +61,9 @@ FileStateStore::FileStateStore(const QString& folder, const QString& name, QObje
     _writer.setObjectName(QStringLiteral("StateStoreWriter"));
 }
 
-FileStateStore::~FileStateStore() { _writer.waitForDone(); }
+FileStateStore::~FileStateStore() {
+    _writer.waitForDone();
+}
 
 QString FileStateStore::defaultDirectory() {
     const QString appData = qEnvironmentVariable("APPDATA");
@@ -71,7 +78,9 @@ QString FileStateStore::defaultDirectory() {
 #endif
 }
 
-bool FileStateStore::waitForWrites(int msecs) { return _writer.waitForDone(msecs); }
+bool FileStateStore::waitForWrites(int msecs) {
+    return _writer.waitForDone(msecs);
+}
 
 QFuture<void> FileStateStore::save(const Json& document) {
     // Encode now: later changes to the caller's data must not reach this write.
@@ -135,10 +144,9 @@ QCoro::Task<std::optional<Json>> FileStateStore::load() {
     if (!bytes) {
         // Starting fresh would overwrite the learner's only copy at the first save.
         if (!_copyAside()) {
-            throw StateStoreError(
-                QStringLiteral("%1 exists but could not be read or copied aside.")
-                    .arg(QDir::toNativeSeparators(_file))
-                    .toStdString());
+            throw StateStoreError(QStringLiteral("%1 exists but could not be read or copied aside.")
+                                      .arg(QDir::toNativeSeparators(_file))
+                                      .toStdString());
         }
         co_return std::nullopt;
     }

@@ -60,7 +60,9 @@ QString replaceFile(const QString& from, const QString& to) {
     return {};
 }
 
-bool flushHandle(QFile& file) { return ::fsync(file.handle()) == 0; }
+bool flushHandle(QFile& file) {
+    return ::fsync(file.handle()) == 0;
+}
 
 // Makes the rename itself durable: the folder's entry must reach the disk too.
 void flushFolder(const QString& folder) {

@@ -114,7 +114,9 @@ const unsigned char* bytesOf(const QByteArray& data) {
     return reinterpret_cast<const unsigned char*>(data.constData());
 }
 
-unsigned char* bytesOf(QByteArray& data) { return reinterpret_cast<unsigned char*>(data.data()); }
+unsigned char* bytesOf(QByteArray& data) {
+    return reinterpret_cast<unsigned char*>(data.data());
+}
 
 std::optional<QByteArray> readKey(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
@@ -164,7 +166,8 @@ std::optional<QByteArray> createKey(const QString& path) {
 
 } // namespace
 
-KeyFileProtector::KeyFileProtector(QString keyFile) : _keyFile(std::move(keyFile)) {}
+KeyFileProtector::KeyFileProtector(QString keyFile)
+    : _keyFile(std::move(keyFile)) {}
 
 QString KeyFileProtector::defaultKeyFile() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))

@@ -54,13 +54,16 @@ void AppController::_commit() {
     }
 }
 
-QFuture<void> AppController::flushSaves() { return _saveState(); }
+QFuture<void> AppController::flushSaves() {
+    return _saveState();
+}
 
 QFuture<void> AppController::_saveState() {
     // A snapshot costs a fraction of encoding; the writer encodes it in its turn,
     // so a large state does not hold up the window.
-    return _store.saveSnapshot(
-        [snapshot = std::make_shared<const UserStateSnapshot>(_state)] { return snapshot->toJsonText(); });
+    return _store.saveSnapshot([snapshot = std::make_shared<const UserStateSnapshot>(_state)] {
+        return snapshot->toJsonText();
+    });
 }
 
 QCoro::Task<> AppController::resetAll() {
@@ -76,7 +79,8 @@ QCoro::Task<> AppController::resetAll() {
     Q_EMIT changed();
 }
 
-void AppController::completeOnboarding(Profile profile, StreakMode mode, std::int64_t weeklyTarget) {
+void AppController::completeOnboarding(Profile profile, StreakMode mode,
+                                       std::int64_t weeklyTarget) {
     profile.onboarded = true;
     _state.profile = std::move(profile);
     _state.streak.mode = mode;

@@ -74,15 +74,21 @@ std::string errorMessage(const QString& text, int status) {
     return "Server error (" + std::to_string(status) + ")";
 }
 
-QByteArray utf8(const std::string& text) { return QByteArray::fromStdString(text); }
+QByteArray utf8(const std::string& text) {
+    return QByteArray::fromStdString(text);
+}
 
 // Request bodies are built outside the coroutines: braced lists of literals
 // inside a coroutine trip up GCC 12.
-Json otpBody(const std::string& email) { return Json{{"email", email}, {"create_user", true}}; }
+Json otpBody(const std::string& email) {
+    return Json{{"email", email}, {"create_user", true}};
+}
 Json verifyBody(const std::string& email, const std::string& code) {
     return Json{{"type", "email"}, {"email", email}, {"token", code}};
 }
-Json refreshBody(const std::string& refreshToken) { return Json{{"refresh_token", refreshToken}}; }
+Json refreshBody(const std::string& refreshToken) {
+    return Json{{"refresh_token", refreshToken}};
+}
 Json createBody(const std::string& userId, Json data) {
     return Json{{"user_id", userId}, {"data", std::move(data)}, {"rev", 1}};
 }
@@ -292,16 +298,16 @@ QCoro::Task<> SupabaseApi::sendCode(std::string email) {
 }
 
 QCoro::Task<Session> SupabaseApi::verifyCode(std::string email, std::string code) {
-    const auto answer = co_await _send(
-        "POST", "/auth/v1/verify", verifyBody(email, code), {},
-        std::nullopt);
+    const auto answer =
+        co_await _send("POST", "/auth/v1/verify", verifyBody(email, code), {}, std::nullopt);
     co_return _session(answer);
 }
 
 QCoro::Task<Session> SupabaseApi::refresh(Session session) {
     std::optional<Json> answer;
     try {
-        answer = co_await _send(QByteArrayLiteral("POST"), QByteArrayLiteral("/auth/v1/token?grant_type=refresh_token"),
+        answer = co_await _send(QByteArrayLiteral("POST"),
+                                QByteArrayLiteral("/auth/v1/token?grant_type=refresh_token"),
                                 refreshBody(session.refreshToken), {}, std::nullopt);
     } catch (const CloudApiException& refused) {
         if (refused.statusCode() == 400) {
@@ -313,11 +319,14 @@ QCoro::Task<Session> SupabaseApi::refresh(Session session) {
 }
 
 QCoro::Task<> SupabaseApi::signOut(Session session) {
-    co_await _send(QByteArrayLiteral("POST"), QByteArrayLiteral("/auth/v1/logout"), std::nullopt, {}, session.accessToken);
+    co_await _send(QByteArrayLiteral("POST"), QByteArrayLiteral("/auth/v1/logout"), std::nullopt,
+                   {}, session.accessToken);
 }
 
 QCoro::Task<std::optional<RemoteDoc>> SupabaseApi::fetch(Session session) {
-    const auto answer = co_await _send(QByteArrayLiteral("GET"), QByteArrayLiteral("/rest/v1/user_state?select=data,rev&") + userFilter(session),
+    const auto answer = co_await _send(QByteArrayLiteral("GET"),
+                                       QByteArrayLiteral("/rest/v1/user_state?select=data,rev&") +
+                                           userFilter(session),
                                        std::nullopt, {}, session.accessToken);
     if (!answer || !answer->is_array()) {
         throw FormatError("response", "expected a list of rows");
@@ -353,8 +362,8 @@ QCoro::Task<bool> SupabaseApi::create(Session session, Json data) {
 QCoro::Task<bool> SupabaseApi::update(Session session, Json data, std::int64_t rev) {
     // The revision is part of the filter: the row changes only if no other
     // device wrote since this one read it.
-    const QByteArray path = "/rest/v1/user_state?" + userFilter(session) +
-                            "&rev=eq." + QByteArray::number(static_cast<qlonglong>(rev));
+    const QByteArray path = "/rest/v1/user_state?" + userFilter(session) + "&rev=eq." +
+                            QByteArray::number(static_cast<qlonglong>(rev));
     const auto answer =
         co_await _send(QByteArrayLiteral("PATCH"), path, updateBody(std::move(data), rev),
                        prefer(QByteArrayLiteral("return=representation")), session.accessToken);

@@ -58,7 +58,8 @@ struct RemoteDoc {
 class CloudApiException : public std::exception {
 public:
     explicit CloudApiException(std::string message, std::optional<int> statusCode = std::nullopt)
-        : _message(std::move(message)), _statusCode(statusCode) {}
+        : _message(std::move(message))
+        , _statusCode(statusCode) {}
 
     const std::string& message() const { return _message; }
     std::optional<int> statusCode() const { return _statusCode; }

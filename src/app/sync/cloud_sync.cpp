@@ -19,7 +19,8 @@ namespace {
 constexpr int kAttempts = 5;
 
 QString noConnectionText() {
-    return QStringLiteral("No connection. Your progress is saved on this device and will sync later.");
+    return QStringLiteral(
+        "No connection. Your progress is saved on this device and will sync later.");
 }
 QString generalFailureText() {
     return QStringLiteral("Sync failed. Your progress is safe on this device.");
@@ -38,7 +39,8 @@ QString badCodeText() {
 // cloud anyway would make the next sync undo the other devices' changes.
 class NotApplied : public std::runtime_error {
 public:
-    NotApplied() : std::runtime_error("the synced document could not be applied") {}
+    NotApplied()
+        : std::runtime_error("the synced document could not be applied") {}
 };
 
 std::optional<int> refusedStatus(const std::exception_ptr& failure) {
@@ -51,7 +53,9 @@ std::optional<int> refusedStatus(const std::exception_ptr& failure) {
     }
 }
 
-bool isSessionRefusal(const std::optional<int>& status) { return status == 401 || status == 403; }
+bool isSessionRefusal(const std::optional<int>& status) {
+    return status == 401 || status == 403;
+}
 
 QString friendly(const std::exception_ptr& failure) {
     if (isConnectionError(failure)) {
@@ -166,7 +170,7 @@ void CloudSync::_readMeta(const Json& meta, bool& rewrite) {
         _owner = std::move(owner);
         // A session stored in the clear is sealed at once.
         rewrite = plainSession;
-    } catch (const FormatError&) { // NOLINT(bugprone-empty-catch)
+    } catch (const FormatError&) {     // NOLINT(bugprone-empty-catch)
     } catch (const Json::exception&) { // NOLINT(bugprone-empty-catch)
     }
 }
@@ -187,7 +191,9 @@ void CloudSync::_saveMeta() {
     _store.save(meta);
 }
 
-void CloudSync::_startPolling() { _pollTimer.start(); }
+void CloudSync::_startPolling() {
+    _pollTimer.start();
+}
 
 void CloudSync::localChanged() {
     if (_api == nullptr || !_session) {
@@ -433,8 +439,8 @@ QCoro::Task<bool> CloudSync::verifyCode(QString code) {
     std::optional<Session> signedIn;
     std::exception_ptr failure;
     try {
-        signedIn = co_await _api->verifyCode(_pendingEmail->toStdString(),
-                                             code.trimmed().toStdString());
+        signedIn =
+            co_await _api->verifyCode(_pendingEmail->toStdString(), code.trimmed().toStdString());
     } catch (...) {
         failure = std::current_exception();
     }

@@ -21,8 +21,7 @@
 #include <optional>
 #include <string>
 
-template <typename T>
-class QPromise;
+template <typename T> class QPromise;
 
 namespace orvanta {
 
@@ -76,8 +75,8 @@ public:
 
     // `api` none means the build has no cloud settings; the engine then does
     // nothing and reports `notConfigured`. `store` keeps "sync.json".
-    CloudSync(SupabaseApi* api, StateStore& store, SessionProtector& protector,
-              Callbacks callbacks, Options options, QObject* parent = nullptr);
+    CloudSync(SupabaseApi* api, StateStore& store, SessionProtector& protector, Callbacks callbacks,
+              Options options, QObject* parent = nullptr);
     CloudSync(SupabaseApi* api, StateStore& store, SessionProtector& protector,
               Callbacks callbacks);
     ~CloudSync() override;

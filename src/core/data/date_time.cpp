@@ -19,12 +19,15 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return q;
 }
 
-std::int64_t floorMod(std::int64_t a, std::int64_t b) { return a - floorDiv(a, b) * b; }
+std::int64_t floorMod(std::int64_t a, std::int64_t b) {
+    return a - floorDiv(a, b) * b;
+}
 
 // A small cursor over the text being parsed.
 class Cursor {
 public:
-    explicit Cursor(std::string_view text) : _text(text) {}
+    explicit Cursor(std::string_view text)
+        : _text(text) {}
 
     bool atEnd() const { return _pos == _text.size(); }
     char peek() const { return atEnd() ? '\0' : _text[_pos]; }
@@ -115,7 +118,9 @@ std::int64_t Date::dayNumber() const {
     return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
-Date Date::addDays(std::int64_t days) const { return fromDayNumber(dayNumber() + days); }
+Date Date::addDays(std::int64_t days) const {
+    return fromDayNumber(dayNumber() + days);
+}
 
 Date Date::addMonths(int months) const {
     const std::int64_t index = static_cast<std::int64_t>(year) * 12 + (month - 1) + months;
@@ -155,7 +160,8 @@ std::optional<Date> Date::fromKey(std::string_view text) {
 
 DateTime DateTime::fromParts(Date date, int hour, int minute, int second, int microsecond) {
     return DateTime(date.dayNumber() * kMicrosPerDay +
-                    ((static_cast<std::int64_t>(hour) * 60 + minute) * 60 + second) * kMicrosPerSecond +
+                    ((static_cast<std::int64_t>(hour) * 60 + minute) * 60 + second) *
+                        kMicrosPerSecond +
                     microsecond);
 }
 
@@ -261,7 +267,9 @@ std::string DateTime::toString() const {
     return std::string(buffer.data());
 }
 
-Date DateTime::date() const { return Date::fromDayNumber(floorDiv(_wall, kMicrosPerDay)); }
+Date DateTime::date() const {
+    return Date::fromDayNumber(floorDiv(_wall, kMicrosPerDay));
+}
 
 int DateTime::hour() const {
     return static_cast<int>(floorMod(_wall, kMicrosPerDay) / (3600 * kMicrosPerSecond));
@@ -275,13 +283,17 @@ int DateTime::second() const {
     return static_cast<int>(floorMod(_wall, 60 * kMicrosPerSecond) / kMicrosPerSecond);
 }
 
-int DateTime::microsecond() const { return static_cast<int>(floorMod(_wall, kMicrosPerSecond)); }
+int DateTime::microsecond() const {
+    return static_cast<int>(floorMod(_wall, kMicrosPerSecond));
+}
 
 DateTime DateTime::addMicros(std::int64_t micros) const {
     return fromEpochMicros(toEpochMicros() + micros);
 }
 
-DateTime DateTime::addDays(std::int64_t days) const { return DateTime(_wall + days * kMicrosPerDay); }
+DateTime DateTime::addDays(std::int64_t days) const {
+    return DateTime(_wall + days * kMicrosPerDay);
+}
 
 std::int64_t DateTime::microsBetween(const DateTime& from, const DateTime& to) {
     return to.toEpochMicros() - from.toEpochMicros();

@@ -77,7 +77,8 @@ public:
     friend auto operator<=>(const DateTime&, const DateTime&) = default;
 
 private:
-    explicit DateTime(std::int64_t wall) : _wall(wall) {}
+    explicit DateTime(std::int64_t wall)
+        : _wall(wall) {}
 
     // Microseconds since 1970-01-01T00:00 read as a wall-clock value, not an instant.
     std::int64_t _wall = 0;

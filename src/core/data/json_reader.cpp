@@ -191,9 +191,13 @@ JsonArrayReader::JsonArrayReader(const Json& value, std::string path)
     }
 }
 
-std::size_t JsonArrayReader::size() const { return _value->size(); }
+std::size_t JsonArrayReader::size() const {
+    return _value->size();
+}
 
-const Json& JsonArrayReader::at(std::size_t index) const { return (*_value)[index]; }
+const Json& JsonArrayReader::at(std::size_t index) const {
+    return (*_value)[index];
+}
 
 std::string JsonArrayReader::elementPath(std::size_t index) const {
     return _path + "[" + std::to_string(index) + "]";

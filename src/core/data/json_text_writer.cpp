@@ -80,7 +80,8 @@ void JsonTextWriter::number(double value) {
     }
     // The library's own shortest round-trip form ("1.0", "0.1", "1e+20").
     std::array<char, 64> buffer{};
-    char* const end = nlohmann::detail::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    char* const end =
+        nlohmann::detail::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     _out.append(buffer.data(), end);
 }
 

@@ -13,7 +13,8 @@ namespace orvanta {
 // writes a well-formed sequence: a key before each value inside an object.
 class JsonTextWriter {
 public:
-    explicit JsonTextWriter(std::string& out) : _out(out) {}
+    explicit JsonTextWriter(std::string& out)
+        : _out(out) {}
 
     void beginObject();
     void endObject();

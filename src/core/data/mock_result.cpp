@@ -7,7 +7,9 @@
 
 namespace orvanta {
 
-std::string_view name(MockKind kind) { return kMockKindNames[static_cast<std::size_t>(kind)]; }
+std::string_view name(MockKind kind) {
+    return kMockKindNames[static_cast<std::size_t>(kind)];
+}
 
 Json MockResult::toJson() const {
     Json json = Json::object();
@@ -33,8 +35,8 @@ MockResult MockResult::fromJson(const JsonObjectReader& object) {
     result.date = object.dateTime("date");
     result.realms = object.array("realms").texts();
     result.seconds = object.integer("secs");
-    result.kind = object.optionalEnumeration<MockKind>("kind", kMockKindNames)
-                      .value_or(MockKind::chartered);
+    result.kind =
+        object.optionalEnumeration<MockKind>("kind", kMockKindNames).value_or(MockKind::chartered);
     const JsonArrayReader sections = object.array("sections");
     result.sections.reserve(sections.size());
     for (std::size_t i = 0; i < sections.size(); ++i) {

@@ -21,8 +21,7 @@ struct TextHash {
 // A map keyed by text that remembers insertion order and finds keys in constant
 // time. Assigning to an existing key keeps its position; stored documents rely
 // on that order.
-template <typename Value>
-class OrderedMap {
+template <typename Value> class OrderedMap {
 public:
     using Entry = std::pair<std::string, Value>;
     using iterator = typename std::vector<Entry>::iterator;
@@ -154,7 +153,9 @@ public:
     const_iterator end() const { return _items.end(); }
     const std::vector<std::string>& items() const { return _items; }
 
-    friend bool operator==(const OrderedSet& a, const OrderedSet& b) { return a._items == b._items; }
+    friend bool operator==(const OrderedSet& a, const OrderedSet& b) {
+        return a._items == b._items;
+    }
 
 private:
     std::vector<std::string> _items;

@@ -67,7 +67,8 @@ UserState UserState::fromJson(const Json& json) {
 
     const JsonObjectReader skillObject = root.object("skills");
     for (const auto& [id, value] : skillObject.value().items()) {
-        state.skills.set(id, SkillRating::fromJson(JsonObjectReader(value, skillObject.keyPath(id))));
+        state.skills.set(id,
+                         SkillRating::fromJson(JsonObjectReader(value, skillObject.keyPath(id))));
     }
 
     // A later card with the same id replaces the earlier one in its position.

@@ -21,12 +21,14 @@ std::size_t estimatedLength(const UserState& state, std::size_t cardCount) {
     // A card with its id comes to about 170 bytes.
     length += cardCount * kCardBytes;
     for (const CpdEntry& entry : state.cpd) {
-        length += entry.title.size() + entry.reflection.size() + entry.evidence.size() + kEntryBytes;
+        length +=
+            entry.title.size() + entry.reflection.size() + entry.evidence.size() + kEntryBytes;
     }
     length += state.mocks.size() * kResultBytes;
-    length += (state.skills.size() + state.streak.activeDays.size() + state.streak.frozenDays.size() +
-               state.lessonsDone.size() + state.badges.size() + state.caseBest.size()) *
-              kOtherBytes;
+    length +=
+        (state.skills.size() + state.streak.activeDays.size() + state.streak.frozenDays.size() +
+         state.lessonsDone.size() + state.badges.size() + state.caseBest.size()) *
+        kOtherBytes;
     return length;
 }
 
@@ -77,8 +79,7 @@ void writeDateTime(JsonTextWriter& out, const std::optional<DateTime>& value) {
     }
 }
 
-template <typename Range>
-void writeTexts(JsonTextWriter& out, const Range& items) {
+template <typename Range> void writeTexts(JsonTextWriter& out, const Range& items) {
     out.beginArray();
     for (const std::string& item : items) {
         out.text(item);
@@ -277,7 +278,6 @@ std::string encode(const UserState& state, const Cards& cards, CardOf cardOf) {
     out.endObject();
     return text;
 }
-
 
 } // namespace
 

@@ -31,7 +31,9 @@ const Json& emptyObject() {
     return kEmpty;
 }
 
-bool missing(const Json* value) { return value == nullptr || value->is_null(); }
+bool missing(const Json* value) {
+    return value == nullptr || value->is_null();
+}
 
 std::string keyPath(const std::string& parent, std::string_view key) {
     return parent.empty() ? std::string(key) : parent + "." + std::string(key);
@@ -160,7 +162,9 @@ const Json& numberOrNull(const Json& value, const std::string& path) {
     return value;
 }
 
-const Json& objectOrEmpty(const Json& value) { return value.is_object() ? value : emptyObject(); }
+const Json& objectOrEmpty(const Json& value) {
+    return value.is_object() ? value : emptyObject();
+}
 
 // The elements of a list, each of which must be an object; anything but a list
 // is an empty list.
@@ -195,7 +199,8 @@ bool onboarded(const Json& document) {
 // empty object then stands in for the base.
 class Merger {
 public:
-    explicit Merger(bool noBase) : _noBase(noBase) {}
+    explicit Merger(bool noBase)
+        : _noBase(noBase) {}
 
     // The general rule: without a base the remote value unless it is null; with
     // one, the remote value when this device left the value as it was in the
@@ -273,8 +278,9 @@ public:
         Json result = Json::object();
         const auto mergeKey = [&](const std::string& key) {
             const bool isSet = std::find(setKeys.begin(), setKeys.end(), key) != setKeys.end();
-            Json value = isSet ? set(base.get(key), local.get(key), remote.get(key), keyPath(path, key))
-                               : pick(base.get(key), local.get(key), remote.get(key));
+            Json value =
+                isSet ? set(base.get(key), local.get(key), remote.get(key), keyPath(path, key))
+                      : pick(base.get(key), local.get(key), remote.get(key));
             appendNew(result, key, std::move(value));
         };
         for (auto it = l.begin(); it != l.end(); ++it) {
@@ -318,8 +324,8 @@ public:
     }
 
     // Picks one of two whole entries that both sides changed.
-    using Resolve = std::function<const Json*(const Json& local, const Json& remote,
-                                              const std::string& path)>;
+    using Resolve =
+        std::function<const Json*(const Json& local, const Json& remote, const std::string& path)>;
 
     // An id-keyed collection in first-seen order.
     struct Keyed {
@@ -398,8 +404,7 @@ public:
 
     Json keyedMap(const Json& b, const Json& l, const Json& r, const Resolve& resolve,
                   const std::string& path) const {
-        const Keyed merged =
-            keyed(keyedObject(b), keyedObject(l), keyedObject(r), resolve, path);
+        const Keyed merged = keyed(keyedObject(b), keyedObject(l), keyedObject(r), resolve, path);
         Json result = Json::object();
         for (const auto& [key, value] : merged.entries) {
             appendNew(result, key, *value);
@@ -545,7 +550,9 @@ const Json* laterReview(const Json& l, const Json& r, const std::string& path) {
     return reviewTime(rl, path + ".last") > reviewTime(ll, path + ".last") ? &r : &l;
 }
 
-const Json* localEntry(const Json& l, const Json& /*r*/, const std::string& /*path*/) { return &l; }
+const Json* localEntry(const Json& l, const Json& /*r*/, const std::string& /*path*/) {
+    return &l;
+}
 
 // Every badge earned on either side stays, with the earliest time it was earned.
 Json mergeBadges(const Json& l, const Json& r) {
@@ -591,8 +598,7 @@ Json mergeBest(const Json& l, const Json& r) {
     Json result = Json::object();
     const auto mergeKey = [&](const std::string& key) {
         const std::string path = keyPath("cases", key);
-        appendNew(result, key,
-                  truncated(Merger::maxNum(local.get(key), remote.get(key), path)));
+        appendNew(result, key, truncated(Merger::maxNum(local.get(key), remote.get(key), path)));
     };
     for (auto it = l.begin(); it != l.end(); ++it) {
         mergeKey(it.key());

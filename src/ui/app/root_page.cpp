@@ -104,9 +104,8 @@ QWidget* RootPage::_makeHome() {
     // tab and scroll position the learner left.
     auto* stack = new PageStack();
     auto* shell = new HomeShell(_scope);
-    const LearnContext learn{.controller = _scope.controller(),
-                             .navigator = *stack,
-                             .showReward = &showReward};
+    const LearnContext learn{
+        .controller = _scope.controller(), .navigator = *stack, .showReward = &showReward};
     shell->setPage(HomeShell::learn, new LearnScreen(learn));
     stack->setBase(shell);
     _home = shell;

@@ -10,8 +10,8 @@
 #include "ui/components/realm_color.h"
 #include "ui/components/top_bar.h"
 #include "ui/learn/learn_text.h"
-#include "ui/learn/study_page.h"
 #include "ui/learn/quiz_screen.h"
+#include "ui/learn/study_page.h"
 #include "ui/theme/icons.h"
 
 #include <QHBoxLayout>

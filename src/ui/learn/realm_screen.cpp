@@ -17,9 +17,9 @@
 #include "ui/components/top_bar.h"
 #include "ui/learn/case_study_screen.h"
 #include "ui/learn/learn_text.h"
-#include "ui/learn/study_page.h"
 #include "ui/learn/lesson_screen.h"
 #include "ui/learn/quiz_screen.h"
+#include "ui/learn/study_page.h"
 #include "ui/learn/tier_chip.h"
 #include "ui/theme/icons.h"
 

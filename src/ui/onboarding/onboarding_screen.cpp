@@ -27,16 +27,16 @@ namespace orvanta {
 
 namespace {
 
-constexpr int kColumnWidth = 560;   // the widest the first-run column gets
-constexpr int kEntranceMs = 2200;   // the welcome page's reveal
+constexpr int kColumnWidth = 560; // the widest the first-run column gets
+constexpr int kEntranceMs = 2200; // the welcome page's reveal
 constexpr qreal kLogoSize = 172;
-constexpr int kFeatureDisc = 44;    // the faint gold disc behind a feature icon
-constexpr int kYearsShown = 31;     // this year and the thirty before it
+constexpr int kFeatureDisc = 44; // the faint gold disc behind a feature icon
+constexpr int kYearsShown = 31;  // this year and the thirty before it
 constexpr int kMaxYearsExperience = 25;
 
-const std::array<const char*, 12> kMonths{"January", "February", "March",     "April",
-                                          "May",     "June",     "July",      "August",
-                                          "September", "October", "November", "December"};
+const std::array<const char*, 12> kMonths{"January",   "February", "March",    "April",
+                                          "May",       "June",     "July",     "August",
+                                          "September", "October",  "November", "December"};
 
 // The column of a first-run page. Its height comes from the width it gets
 // (wrapped text grows taller as the column narrows), so it claims no minimum
@@ -44,9 +44,7 @@ const std::array<const char*, 12> kMonths{"January", "February", "March",     "A
 // and would make the page scroll when everything fits.
 class PageContent : public QWidget {
 public:
-    QSize minimumSizeHint() const override {
-        return {QWidget::minimumSizeHint().width(), 0};
-    }
+    QSize minimumSizeHint() const override { return {QWidget::minimumSizeHint().width(), 0}; }
 };
 
 Label* wrapped(Label* label) {
@@ -224,9 +222,10 @@ QWidget* OnboardingScreen::_buildProfile() {
     auto* page = new PageContent();
     page->setObjectName(QStringLiteral("profilePage"));
     auto* column = pageColumn(page);
-    column->addWidget(heading(
-        QStringLiteral("About you"),
-        QStringLiteral("This sets up your eligibility check and CPD year. You can change it later.")));
+    column->addWidget(
+        heading(QStringLiteral("About you"),
+                QStringLiteral(
+                    "This sets up your eligibility check and CPD year. You can change it later.")));
 
     _name = new OutlinedTextField(QStringLiteral("Your name"));
     _name->setObjectName(QStringLiteral("nameField"));
@@ -268,7 +267,8 @@ QWidget* OnboardingScreen::_buildProfile() {
         _renewal->addItem(QString::fromLatin1(kMonths.at(month - 1)), month);
     }
     _renewal->setCurrentIndex(today.month - 1);
-    _renewal->setSupportingText(QStringLiteral("Not a member yet? Pick the month you plan to join."));
+    _renewal->setSupportingText(
+        QStringLiteral("Not a member yet? Pick the month you plan to join."));
     column->addWidget(_renewal);
 
     _joined = new Dropdown(QStringLiteral("Year you joined CIM"));
@@ -348,7 +348,8 @@ QWidget* OnboardingScreen::_buildHabit() {
 
 QString OnboardingScreen::experienceHint(int years) {
     if (years < 2) {
-        return QStringLiteral("Affiliate for now; Associate needs about 2 years in a marketing role");
+        return QStringLiteral(
+            "Affiliate for now; Associate needs about 2 years in a marketing role");
     }
     if (years <= 4) {
         return QStringLiteral("Associate (ACIM) is likely");
@@ -396,8 +397,8 @@ Profile OnboardingScreen::chosenProfile() const {
     profile.renewalMonth = _renewal->currentData().toInt();
     const QVariant year = _joined->currentData();
     if (profile.grade != MembershipGrade::none && year.isValid()) {
-        profile.memberSince = DateTime::fromParts(
-            Date{year.toInt(), static_cast<int>(profile.renewalMonth), 1});
+        profile.memberSince =
+            DateTime::fromParts(Date{year.toInt(), static_cast<int>(profile.renewalMonth), 1});
     }
     profile.hasLevel7 = _level7->isChecked();
     return profile;

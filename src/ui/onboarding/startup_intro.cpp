@@ -6,8 +6,8 @@
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -16,8 +16,8 @@ namespace orvanta {
 namespace {
 
 constexpr qreal kLogoSize = 172;
-constexpr int kTitleGap = 28;         // between the medal and the title
-constexpr double kTitleFrom = 0.35;   // the title fades in over this part
+constexpr int kTitleGap = 28;       // between the medal and the title
+constexpr double kTitleFrom = 0.35; // the title fades in over this part
 constexpr double kTitleTo = 0.6;
 constexpr qreal kTitleTracking = 2.0; // slightly wide letters
 
@@ -41,7 +41,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.fillRect(rect(), theme::withAlpha(Theme::instance().colors().pageBackground, opacity));
+        painter.fillRect(rect(),
+                         theme::withAlpha(Theme::instance().colors().pageBackground, opacity));
     }
 
     // A tap anywhere skips ahead to the fade.
@@ -86,8 +87,8 @@ protected:
         }
         QPainter painter(this);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        const QColor ink = Theme::instance().isDark() ? QColor(Qt::white)
-                                                      : QColor::fromRgb(theme::kNavy);
+        const QColor ink =
+            Theme::instance().isDark() ? QColor(Qt::white) : QColor::fromRgb(theme::kNavy);
         painter.setPen(theme::withAlpha(ink, opacity));
         painter.setFont(titleFont());
         painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Orvanta"));
@@ -169,7 +170,9 @@ void StartupIntro::_frame(double value) {
     const QEasingCurve easeIn(QEasingCurve::InQuad);
     const QEasingCurve easeOut(QEasingCurve::OutQuad);
     const double fade =
-        value <= kFadeStart ? 0.0 : easeIn.valueForProgress(clamp01((value - kFadeStart) / (1.0 - kFadeStart)));
+        value <= kFadeStart
+            ? 0.0
+            : easeIn.valueForProgress(clamp01((value - kFadeStart) / (1.0 - kFadeStart)));
     overlay->opacity = 1.0 - fade;
     auto* title = static_cast<IntroTitle*>(_title);
     title->opacity =

@@ -149,7 +149,8 @@ void HomeShell::selectTab(int index) {
     _current = index;
     for (Navigation* navigation : {_rail, _bar}) {
         if (navigation->currentIndex() != index) {
-            navigation->setCurrentIndex(index, navigation->isVisible() ? Animate::yes : Animate::no);
+            navigation->setCurrentIndex(index,
+                                        navigation->isVisible() ? Animate::yes : Animate::no);
         }
     }
     _pages->setCurrentIndex(index);
@@ -175,8 +176,8 @@ void HomeShell::_placeNavigation() {
     // The title and the banner line up with the pages' margins.
     const int margin = _wide ? theme::kSpace24 : theme::kSpace16;
     _topBar->layout()->setContentsMargins(margin, 0, margin - theme::kFocusMargin, 0);
-    _bannerArea->setContentsMargins(margin - theme::kFocusMargin, 0,
-                                    margin - theme::kFocusMargin, 0);
+    _bannerArea->setContentsMargins(margin - theme::kFocusMargin, 0, margin - theme::kFocusMargin,
+                                    0);
 }
 
 void HomeShell::resizeEvent(QResizeEvent* event) {

@@ -16,14 +16,14 @@ namespace orvanta {
 
 namespace {
 
-constexpr int kRailWidth = 88;           // the rail, with room for the longest label
-constexpr int kBarHeight = 80;           // the bottom bar
-constexpr int kRailIndicatorWidth = 56;  // the pill behind a rail icon
-constexpr int kBarIndicatorWidth = 64;   // the pill behind a bar icon
-constexpr int kIndicatorHeight = 32;     // both pills
-constexpr int kIconLabelGap = 4;         // between the pill and the label
-constexpr int kRailMedalSize = 40;       // the gold medal at the top of the rail
-constexpr int kDestinationHeight = 56;   // pill, gap and label
+constexpr int kRailWidth = 88;          // the rail, with room for the longest label
+constexpr int kBarHeight = 80;          // the bottom bar
+constexpr int kRailIndicatorWidth = 56; // the pill behind a rail icon
+constexpr int kBarIndicatorWidth = 64;  // the pill behind a bar icon
+constexpr int kIndicatorHeight = 32;    // both pills
+constexpr int kIconLabelGap = 4;        // between the pill and the label
+constexpr int kRailMedalSize = 40;      // the gold medal at the top of the rail
+constexpr int kDestinationHeight = 56;  // pill, gap and label
 
 class AccessibleDestination : public QAccessibleWidget {
 public:
@@ -60,7 +60,8 @@ NavigationDestination::NavigationDestination(Icon icon, const QString& label, in
     , _icon(icon)
     , _indicatorWidth(indicatorWidth)
     , _state(new StateLayer(this))
-    , _selection(new AnimatedValue(this, 0.0, theme::kMedium2, theme::Easing::emphasizedDecelerate)) {
+    , _selection(
+          new AnimatedValue(this, 0.0, theme::kMedium2, theme::Easing::emphasizedDecelerate)) {
     static const bool installed = [] {
         QAccessible::installFactory(destinationAccessible);
         return true;
@@ -104,7 +105,8 @@ void NavigationDestination::paintEvent(QPaintEvent*) {
         paint::roundedFill(painter, pill, radius,
                            theme::withAlpha(colors.secondaryContainer, selected));
     }
-    const QColor content = theme::mix(colors.onSurfaceVariant, colors.onSecondaryContainer, selected);
+    const QColor content =
+        theme::mix(colors.onSurfaceVariant, colors.onSecondaryContainer, selected);
     if (const qreal layer = _state->opacity(); layer > 0.0) {
         paint::roundedFill(painter, indicator, radius, theme::withAlpha(content, layer));
     }
@@ -160,8 +162,8 @@ Navigation::Navigation(Kind kind, const std::vector<Item>& items, QWidget* paren
     }
     const int indicatorWidth = kind == Kind::rail ? kRailIndicatorWidth : kBarIndicatorWidth;
     for (int index = 0; index < static_cast<int>(items.size()); ++index) {
-        auto* destination = new NavigationDestination(items[index].icon, items[index].label,
-                                                      indicatorWidth, this);
+        auto* destination =
+            new NavigationDestination(items[index].icon, items[index].label, indicatorWidth, this);
         connect(destination, &QAbstractButton::clicked, this, [this, index] {
             setCurrentIndex(index, Animate::yes);
             Q_EMIT chosen(index);

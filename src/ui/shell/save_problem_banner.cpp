@@ -20,8 +20,8 @@ SaveProblemBanner::SaveProblemBanner(AppController& controller, QWidget* parent)
     setContainerRole(&ColorRoles::errorContainer);
     auto* row = new QHBoxLayout();
     row->setSpacing(theme::kSpace12);
-    row->addWidget(new IconView(theme::icon("warning"), theme::kIconSize,
-                                &ColorRoles::onErrorContainer));
+    row->addWidget(
+        new IconView(theme::icon("warning"), theme::kIconSize, &ColorRoles::onErrorContainer));
     auto* text = new Label(QStringLiteral("Your latest progress couldn't be saved on this device. "
                                           "Check there's free space, then try again."),
                            TypeStyle::bodyMedium, &ColorRoles::onErrorContainer);

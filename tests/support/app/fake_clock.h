@@ -10,7 +10,8 @@ namespace orvanta::test {
 // A clock the test moves by hand. Copies share the same time.
 class FakeClock {
 public:
-    explicit FakeClock(DateTime start) : _now(std::make_shared<DateTime>(start)) {}
+    explicit FakeClock(DateTime start)
+        : _now(std::make_shared<DateTime>(start)) {}
 
     DateTime now() const { return *_now; }
     void set(DateTime t) { *_now = t; }

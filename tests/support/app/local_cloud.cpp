@@ -60,7 +60,8 @@ std::optional<Json> rowViolation(const Json& body) {
                     {"message", "new row for relation \"user_state\" violates check constraint "
                                 "\"user_state_data_check\""}};
     }
-    if (body.contains("rev") && (!body["rev"].is_number_integer() || body["rev"].get<std::int64_t>() < 1)) {
+    if (body.contains("rev") &&
+        (!body["rev"].is_number_integer() || body["rev"].get<std::int64_t>() < 1)) {
         return Json{{"code", "23514"},
                     {"message", "new row for relation \"user_state\" violates check constraint "
                                 "\"user_state_rev_check\""}};
@@ -87,10 +88,12 @@ std::string LocalCloud::Request::header(const std::string& name) const {
     return {};
 }
 
-LocalCloud::LocalCloud() : LocalCloud(Options{}) {}
+LocalCloud::LocalCloud()
+    : LocalCloud(Options{}) {}
 
 LocalCloud::LocalCloud(Options options)
-    : _options(std::move(options)), _server(std::make_unique<httplib::Server>()) {
+    : _options(std::move(options))
+    , _server(std::make_unique<httplib::Server>()) {
     // Answers go out in more than one write; without this each exchange waits
     // for the client's delayed acknowledgement.
     _server->set_tcp_nodelay(true);
@@ -113,7 +116,9 @@ LocalCloud::~LocalCloud() {
     }
 }
 
-std::string LocalCloud::baseUrl() const { return "http://127.0.0.1:" + std::to_string(_port); }
+std::string LocalCloud::baseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(_port);
+}
 
 void LocalCloud::failNext(const std::string& method, const std::string& pathPrefix, Fault fault,
                           int times) {
@@ -307,13 +312,14 @@ void LocalCloud::route() {
         }
         return false;
     };
-    _server->set_pre_routing_handler([screen](const httplib::Request& raw, httplib::Response& response) {
-        if (startsWith(raw.path, "/auth/") || startsWith(raw.path, "/rest/")) {
-            return Server::HandlerResponse::Unhandled;
-        }
-        return screen(raw, response) ? Server::HandlerResponse::Handled
-                                     : Server::HandlerResponse::Unhandled;
-    });
+    _server->set_pre_routing_handler(
+        [screen](const httplib::Request& raw, httplib::Response& response) {
+            if (startsWith(raw.path, "/auth/") || startsWith(raw.path, "/rest/")) {
+                return Server::HandlerResponse::Unhandled;
+            }
+            return screen(raw, response) ? Server::HandlerResponse::Handled
+                                         : Server::HandlerResponse::Unhandled;
+        });
     const auto guarded = [screen](httplib::Server::Handler handler) {
         return [screen, handler](const httplib::Request& raw, httplib::Response& response) {
             if (!screen(raw, response)) {
@@ -322,74 +328,86 @@ void LocalCloud::route() {
         };
     };
 
-    _server->Post("/auth/v1/otp", guarded([this](const httplib::Request& request, httplib::Response& response) {
-        const Json body = Json::parse(request.body, nullptr, false);
-        if (!body.is_object() || !body.contains("email") || !body["email"].is_string()) {
-            answer(response, 400, Json{{"code", 400}, {"msg", "An email address is required"}});
-            return;
-        }
-        const std::string email = body["email"];
-        const std::string code = newCode();
-        {
+    _server->Post(
+        "/auth/v1/otp",
+        guarded([this](const httplib::Request& request, httplib::Response& response) {
+            const Json body = Json::parse(request.body, nullptr, false);
+            if (!body.is_object() || !body.contains("email") || !body["email"].is_string()) {
+                answer(response, 400, Json{{"code", 400}, {"msg", "An email address is required"}});
+                return;
+            }
+            const std::string email = body["email"];
+            const std::string code = newCode();
+            {
+                const std::lock_guard lock(_mutex);
+                _codes[email] = code;
+            }
+            if (_options.printCodes) {
+                std::printf("Sign-in code for %s: %s\n", email.c_str(), code.c_str());
+                std::fflush(stdout);
+            }
+            answer(response, 200, Json::object());
+        }));
+
+    _server->Post("/auth/v1/verify",
+                  guarded([this](const httplib::Request& request, httplib::Response& response) {
+                      const Json body = Json::parse(request.body, nullptr, false);
+                      const std::string email = body.value("email", "");
+                      const std::string token = body.value("token", "");
+                      const std::lock_guard lock(_mutex);
+                      const auto code = _codes.find(email);
+                      if (body.value("type", "") != "email" || code == _codes.end() ||
+                          code->second != token) {
+                          answer(response, 403,
+                                 Json{{"code", 403},
+                                      {"error_code", "otp_expired"},
+                                      {"msg", "Token has expired or is invalid"}});
+                          return;
+                      }
+                      _codes.erase(code);
+                      auto& id = _users[email];
+                      if (id.empty()) {
+                          id = newUserId();
+                          _emails[id] = email;
+                      }
+                      answer(response, 200, issueSession(id));
+                  }));
+
+    _server->Post("/auth/v1/token",
+                  guarded([this](const httplib::Request& request, httplib::Response& response) {
+                      const Json body = Json::parse(request.body, nullptr, false);
+                      const std::string token =
+                          body.is_object() ? body.value("refresh_token", "") : "";
+                      const std::lock_guard lock(_mutex);
+                      const auto found = _refresh.find(token);
+                      if (request.get_param_value("grant_type") != "refresh_token" ||
+                          found == _refresh.end()) {
+                          answer(response, 400,
+                                 Json{{"code", 400},
+                                      {"error_code", "refresh_token_not_found"},
+                                      {"msg", "Invalid Refresh Token: Refresh Token Not Found"}});
+                          return;
+                      }
+                      // Refresh tokens are used once.
+                      const std::string userId = found->second;
+                      _refresh.erase(found);
+                      answer(response, 200, issueSession(userId));
+                  }));
+
+    _server->Post(
+        "/auth/v1/logout",
+        guarded([this](const httplib::Request& request, httplib::Response& response) {
+            const auto user = authorisedUser(request);
+            if (!user) {
+                answer(response, 401, Json{{"code", 401}, {"msg", "Invalid token"}});
+                return;
+            }
             const std::lock_guard lock(_mutex);
-            _codes[email] = code;
-        }
-        if (_options.printCodes) {
-            std::printf("Sign-in code for %s: %s\n", email.c_str(), code.c_str());
-            std::fflush(stdout);
-        }
-        answer(response, 200, Json::object());
-    }));
-
-    _server->Post("/auth/v1/verify", guarded([this](const httplib::Request& request, httplib::Response& response) {
-        const Json body = Json::parse(request.body, nullptr, false);
-        const std::string email = body.value("email", "");
-        const std::string token = body.value("token", "");
-        const std::lock_guard lock(_mutex);
-        const auto code = _codes.find(email);
-        if (body.value("type", "") != "email" || code == _codes.end() || code->second != token) {
-            answer(response, 403,
-                   Json{{"code", 403}, {"error_code", "otp_expired"},
-                        {"msg", "Token has expired or is invalid"}});
-            return;
-        }
-        _codes.erase(code);
-        auto& id = _users[email];
-        if (id.empty()) {
-            id = newUserId();
-            _emails[id] = email;
-        }
-        answer(response, 200, issueSession(id));
-    }));
-
-    _server->Post("/auth/v1/token", guarded([this](const httplib::Request& request, httplib::Response& response) {
-        const Json body = Json::parse(request.body, nullptr, false);
-        const std::string token = body.is_object() ? body.value("refresh_token", "") : "";
-        const std::lock_guard lock(_mutex);
-        const auto found = _refresh.find(token);
-        if (request.get_param_value("grant_type") != "refresh_token" || found == _refresh.end()) {
-            answer(response, 400,
-                   Json{{"code", 400}, {"error_code", "refresh_token_not_found"},
-                        {"msg", "Invalid Refresh Token: Refresh Token Not Found"}});
-            return;
-        }
-        // Refresh tokens are used once.
-        const std::string userId = found->second;
-        _refresh.erase(found);
-        answer(response, 200, issueSession(userId));
-    }));
-
-    _server->Post("/auth/v1/logout", guarded([this](const httplib::Request& request, httplib::Response& response) {
-        const auto user = authorisedUser(request);
-        if (!user) {
-            answer(response, 401, Json{{"code", 401}, {"msg", "Invalid token"}});
-            return;
-        }
-        const std::lock_guard lock(_mutex);
-        std::erase_if(_accessTokens, [&](const auto& entry) { return entry.second.userId == *user; });
-        std::erase_if(_refresh, [&](const auto& entry) { return entry.second == *user; });
-        response.status = 204;
-    }));
+            std::erase_if(_accessTokens,
+                          [&](const auto& entry) { return entry.second.userId == *user; });
+            std::erase_if(_refresh, [&](const auto& entry) { return entry.second == *user; });
+            response.status = 204;
+        }));
 
     const auto rest = guarded([this](const httplib::Request& request, httplib::Response& response) {
         handleRest(request, response);
@@ -440,7 +458,8 @@ void LocalCloud::handleRest(const httplib::Request& request, httplib::Response& 
         }
         if (!isColumn(name)) {
             answer(response, 400,
-                   Json{{"code", "42703"}, {"message", "column user_state." + name + " does not exist"}});
+                   Json{{"code", "42703"},
+                        {"message", "column user_state." + name + " does not exist"}});
             return;
         }
         if (!startsWith(value, "eq.")) {
@@ -516,8 +535,9 @@ void LocalCloud::handleRest(const httplib::Request& request, httplib::Response& 
             if (!body.contains(column) || body[column].is_null()) {
                 answer(response, 400,
                        Json{{"code", "23502"},
-                            {"message", std::string("null value in column \"") + column +
-                                            "\" of relation \"user_state\" violates not-null constraint"}});
+                            {"message",
+                             std::string("null value in column \"") + column +
+                                 "\" of relation \"user_state\" violates not-null constraint"}});
                 return;
             }
         }
@@ -525,13 +545,15 @@ void LocalCloud::handleRest(const httplib::Request& request, httplib::Response& 
         if (!id.is_string() || id.get<std::string>() != *user) {
             answer(response, 403,
                    Json{{"code", "42501"},
-                        {"message", "new row violates row-level security policy for table \"user_state\""}});
+                        {"message",
+                         "new row violates row-level security policy for table \"user_state\""}});
             return;
         }
         if (_rows.contains(id)) {
             answer(response, 409,
                    Json{{"code", "23505"},
-                        {"message", "duplicate key value violates unique constraint \"user_state_pkey\""}});
+                        {"message",
+                         "duplicate key value violates unique constraint \"user_state_pkey\""}});
             return;
         }
         Row& row = _rows[id];
@@ -550,7 +572,8 @@ void LocalCloud::handleRest(const httplib::Request& request, httplib::Response& 
     if (body.contains("user_id") && body["user_id"] != Json(*user)) {
         answer(response, 403,
                Json{{"code", "42501"},
-                    {"message", "new row violates row-level security policy for table \"user_state\""}});
+                    {"message",
+                     "new row violates row-level security policy for table \"user_state\""}});
         return;
     }
     Json changed = Json::array();

@@ -139,12 +139,12 @@ private:
     };
     std::vector<PendingFault> _faults;
     std::function<std::optional<Fault>(const Request&)> _hook;
-    std::map<std::string, std::string> _codes;    // e-mail → code
-    std::map<std::string, std::string> _users;    // e-mail → user id
-    std::map<std::string, std::string> _emails;   // user id → e-mail
-    std::map<std::string, Token> _accessTokens;   // token → owner and expiry
-    std::map<std::string, std::string> _refresh;  // refresh token → user id
-    std::map<std::string, Row> _rows;             // user id → row
+    std::map<std::string, std::string> _codes;   // e-mail → code
+    std::map<std::string, std::string> _users;   // e-mail → user id
+    std::map<std::string, std::string> _emails;  // user id → e-mail
+    std::map<std::string, Token> _accessTokens;  // token → owner and expiry
+    std::map<std::string, std::string> _refresh; // refresh token → user id
+    std::map<std::string, Row> _rows;            // user id → row
 };
 
 } // namespace orvanta::test

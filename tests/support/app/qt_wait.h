@@ -18,8 +18,7 @@ void waitFor(const QFuture<void>& future);
 
 // Runs the event loop until the task finishes and gives its result, rethrowing
 // what it threw (at most 10 s).
-template <typename T>
-T run(QCoro::Task<T> task) {
+template <typename T> T run(QCoro::Task<T> task) {
     std::optional<T> result;
     std::exception_ptr error;
     bool done = false;

@@ -93,6 +93,8 @@ ContentBuilder& ContentBuilder::caseStudy(const std::string& id, const std::stri
     return *this;
 }
 
-ContentPack ContentBuilder::build() const { return ContentPack(_realms, _tracks, _cases); }
+ContentPack ContentBuilder::build() const {
+    return ContentPack(_realms, _tracks, _cases);
+}
 
 } // namespace orvanta::test

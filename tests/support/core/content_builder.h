@@ -8,7 +8,8 @@
 namespace orvanta::test {
 
 // Builds small content packs in a line:
-//   ContentBuilder().realm("comms").skill("comms.pr", 4).realm("brand").skill("brand.health", 2).build()
+//   ContentBuilder().realm("comms").skill("comms.pr", 4).realm("brand").skill("brand.health",
+//   2).build()
 // Skills get questions "<skill>.q01"… whose correct option is 0 of four.
 class ContentBuilder {
 public:
@@ -16,11 +17,11 @@ public:
     ContentBuilder& realm(const std::string& id, const std::string& name = {});
     // Starts a track realm with module data.
     ContentBuilder& track(const std::string& id, ModuleInfo module = {.level = 4,
-                                                                       .credits = 10,
-                                                                       .examQuestions = 30,
-                                                                       .examMinutes = 60,
-                                                                       .outline = "Outline.",
-                                                                       .mandatory = false});
+                                                                      .credits = 10,
+                                                                      .examQuestions = 30,
+                                                                      .examMinutes = 60,
+                                                                      .outline = "Outline.",
+                                                                      .mandatory = false});
     // Adds a skill with `questions` questions of the given difficulties (cycled).
     ContentBuilder& skill(const std::string& id, int questions = 3,
                           std::vector<int> difficulties = {2}, const std::string& name = {});

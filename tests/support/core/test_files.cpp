@@ -19,6 +19,8 @@ std::string readTestData(const std::string& relativePath) {
     return text.str();
 }
 
-Json readTestJson(const std::string& relativePath) { return Json::parse(readTestData(relativePath)); }
+Json readTestJson(const std::string& relativePath) {
+    return Json::parse(readTestData(relativePath));
+}
 
 } // namespace orvanta::test

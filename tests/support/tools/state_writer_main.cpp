@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     QObject::connect(&ticker, &QTimer::timeout, &store, [&] {
         orvanta::Json document = orvanta::Json::object();
         document["seq"] = sequence;
-        document["payload"] = std::string(static_cast<std::size_t>(1000 + (sequence * 7919) % 60000), 'x');
+        document["payload"] =
+            std::string(static_cast<std::size_t>(1000 + (sequence * 7919) % 60000), 'x');
         document["check"] = 1000 + (sequence * 7919) % 60000;
         store.save(document);
         if (sequence == 0) {
