@@ -73,6 +73,14 @@ public:
             CloudSync::Options{clock.clock(), 15ms, 250ms});
         test::run(sync->init());
     }
+    // A timer may have started a sync as the test ended: let it finish, or its
+    // requests would be abandoned with the engine. Nothing runs between the
+    // last look and the engine going, so no other can start.
+    ~Device() {
+        test::waitUntil([this] { return !sync->isSyncing(); });
+    }
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
 
     int number;
     UserState state;
