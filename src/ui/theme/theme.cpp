@@ -162,11 +162,11 @@ void Theme::install(QApplication& application) {
 }
 
 QFont Theme::font(TypeStyle style) const {
-    const theme::TypeSpec spec = theme::typeSpec(style);
+    const theme::TypeSpec type = theme::typeSpec(style);
     QFont font(_family);
-    font.setPixelSize(spec.pixelSize);
-    font.setWeight(static_cast<QFont::Weight>(spec.weight));
-    font.setLetterSpacing(QFont::AbsoluteSpacing, spec.tracking);
+    font.setPixelSize(type.pixelSize);
+    font.setWeight(static_cast<QFont::Weight>(type.weight));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, type.tracking);
     return font;
 }
 
