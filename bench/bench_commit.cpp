@@ -1,7 +1,7 @@
 // One answer, the way the app commits it: the controller updates the card, the
-// rating and the rewards, encodes the whole document on the event loop and
-// hands it to the store's writer, which writes it durably (temp file, flush,
-// rename). Measured to the document on disk, and for the part the event loop
+// rating and the rewards, takes a snapshot of the state on the event loop and
+// hands it to the store's writer, which encodes it and writes it durably (temp
+// file, flush, rename). Measured to the document on disk, and for the part the event loop
 // itself spends (the time the window cannot repaint).
 #include "app/data/state_store.h"
 #include "app/state/app_controller.h"

@@ -98,11 +98,8 @@ void FloorPlainCopy(benchmark::State& run) {
 }
 BENCHMARK(FloorPlainCopy)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
-} // namespace
-
-namespace {
-
-// A copy of the whole state: what handing a snapshot to the writer costs.
+// A plain copy of the whole state, for scale beside the snapshot a commit takes
+// on the event loop (the commit benchmark's event-loop share).
 void StateCopy(benchmark::State& run) {
     const UserState state = stateOf(run);
     for (auto _ : run) {

@@ -155,23 +155,20 @@ Divergent divergentStates(int cards, const ContentPack& content) {
     edit(states.local, 0, 10, 30.0);
     edit(states.remote, 0, 20, 40.0);
     edit(states.remote, 5, 20, 50.0);
+    // Cards only one side has seen.
+    const auto addNew = [&later](UserState& state, const std::string& id, double stability,
+                                 double difficulty, int dueDays) {
+        state.cards.set(id, CardState{.id = id,
+                                      .stability = stability,
+                                      .difficulty = difficulty,
+                                      .reps = 1,
+                                      .lapses = 0,
+                                      .due = later.addDays(dueDays),
+                                      .last = later});
+    };
     for (int i = 0; i < 20; ++i) {
-        states.local.cards.set("local.new.q" + std::to_string(i),
-                               CardState{.id = "local.new.q" + std::to_string(i),
-                                         .stability = 2.0,
-                                         .difficulty = 5.0,
-                                         .reps = 1,
-                                         .lapses = 0,
-                                         .due = later.addDays(2),
-                                         .last = later});
-        states.remote.cards.set("remote.new.q" + std::to_string(i),
-                                CardState{.id = "remote.new.q" + std::to_string(i),
-                                          .stability = 3.0,
-                                          .difficulty = 4.0,
-                                          .reps = 1,
-                                          .lapses = 0,
-                                          .due = later.addDays(3),
-                                          .last = later});
+        addNew(states.local, "local.new.q" + std::to_string(i), 2.0, 5.0, 2);
+        addNew(states.remote, "remote.new.q" + std::to_string(i), 3.0, 4.0, 3);
     }
     for (int i = 0; i < 10; ++i) {
         states.local.cpd.push_back(cpdEntry(1000 + i, later));

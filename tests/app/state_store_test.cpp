@@ -62,12 +62,12 @@ TEST_F(FileStateStoreTest, EncodesAtOnceSoLaterChangesDoNotReachTheWrite) {
     EXPECT_EQ(fileBytes(path()), QByteArray(R"({"n":1})"));
 }
 
-TEST_F(FileStateStoreTest, EncodedAndSnapshotSavesKeepTheOrderOfTheCalls) {
+TEST_F(FileStateStoreTest, PlainAndSnapshotSavesKeepTheOrderOfTheCalls) {
     // The snapshot's encoder runs on the writer, after the writes queued before it.
     auto snapshot = std::make_shared<Json>(document(2));
-    _store.save(std::string(R"({"n":1})"));
+    _store.save(document(1));
     _store.saveSnapshot([snapshot] { return snapshot->dump(); });
-    QFuture<void> last = _store.save(std::string(R"({"n":3})"));
+    QFuture<void> last = _store.save(document(3));
     test::waitFor(last);
     EXPECT_EQ(fileBytes(path()), QByteArray(R"({"n":3})"));
 

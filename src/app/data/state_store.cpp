@@ -84,11 +84,7 @@ bool FileStateStore::waitForWrites(int msecs) {
 
 QFuture<void> FileStateStore::save(const Json& document) {
     // Encode now: later changes to the caller's data must not reach this write.
-    return save(document.dump());
-}
-
-QFuture<void> FileStateStore::save(std::string encodedDocument) {
-    return _queueWrite([text = std::move(encodedDocument)]() mutable { return std::move(text); });
+    return _queueWrite([text = document.dump()]() mutable { return std::move(text); });
 }
 
 QFuture<void> FileStateStore::saveSnapshot(std::function<std::string()> encode) {

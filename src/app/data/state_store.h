@@ -47,9 +47,6 @@ public:
     // result finishes when this write and every earlier one are done, whether
     // they succeeded or not.
     virtual QFuture<void> save(const Json& document) = 0;
-    // The same for a document already encoded as compact JSON text (what
-    // `document.dump()` gives), for callers that encode faster than a tree can.
-    virtual QFuture<void> save(std::string encodedDocument) = 0;
     // The same, with the encoding done by the writer in this save's turn:
     // `encode` must own everything it reads (a snapshot taken before the call),
     // so later changes to the caller's data still do not reach this write. For
@@ -102,7 +99,6 @@ public:
 
     QCoro::Task<std::optional<Json>> load() override;
     QFuture<void> save(const Json& document) override;
-    QFuture<void> save(std::string encodedDocument) override;
     QFuture<void> saveSnapshot(std::function<std::string()> encode) override;
     QCoro::Task<> clear() override;
     QCoro::Task<> keepUnreadableCopy() override;

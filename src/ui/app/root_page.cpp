@@ -97,9 +97,6 @@ void RootPage::_rebuild() {
 }
 
 QWidget* RootPage::_makeHome() {
-    if (_intro == Intro::undecided) {
-        _intro = Intro::show;
-    }
     // Study pages open over the shell, which stays alive underneath with the
     // tab and scroll position the learner left.
     auto* stack = new PageStack();
@@ -109,10 +106,11 @@ QWidget* RootPage::_makeHome() {
     shell->setPage(HomeShell::learn, new LearnScreen(learn));
     stack->setBase(shell);
     _home = shell;
-    if (_intro == Intro::skip || _introPlayed) {
+    // The intro plays once, and only when home is the first page of the run.
+    if (_intro != Intro::undecided) {
         return stack;
     }
-    _introPlayed = true;
+    _intro = Intro::show;
     return new StartupIntro(stack);
 }
 

@@ -41,7 +41,6 @@ private:
     QVBoxLayout* _layout;
     Kind _kind = Kind::none;
     Intro _intro = Intro::undecided;
-    bool _introPlayed = false;
     QPointer<QWidget> _page;
     QPointer<HomeShell> _home;
 };

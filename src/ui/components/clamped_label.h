@@ -18,8 +18,6 @@ public:
 
     QString text() const { return _text; }
     void setText(const QString& text);
-    // The lines as shown at the current width.
-    QStringList shownLines() const { return _lines(width()); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

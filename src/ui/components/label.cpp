@@ -50,4 +50,10 @@ void Label::_restyle() {
     }
 }
 
+Label* wrappedLabel(const QString& text, TypeStyle style, QColor ColorRoles::*role) {
+    auto* label = new Label(text, style, role);
+    label->setWordWrap(true);
+    return label;
+}
+
 } // namespace orvanta

@@ -31,4 +31,8 @@ private:
     std::optional<QFont::Weight> _weight;
 };
 
+// A label that wraps its text onto as many lines as the width needs.
+Label* wrappedLabel(const QString& text, TypeStyle style = TypeStyle::bodyMedium,
+                    QColor ColorRoles::*role = &ColorRoles::onSurface);
+
 } // namespace orvanta

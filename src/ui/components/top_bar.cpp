@@ -75,8 +75,4 @@ QString TopBar::title() const {
     return _title->text();
 }
 
-void TopBar::setTitle(const QString& title) {
-    _title->setText(title);
-}
-
 } // namespace orvanta

@@ -39,7 +39,6 @@ public:
     explicit TopBar(const QString& title, QWidget* parent = nullptr);
 
     QString title() const;
-    void setTitle(const QString& title);
     QAbstractButton* backButton() const { return _back; }
 
 Q_SIGNALS:

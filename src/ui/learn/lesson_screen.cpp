@@ -35,8 +35,7 @@ const Skill& findSkill(const AppController& controller, const std::string& skill
 }
 
 Label* paragraph(const std::string& text, TypeStyle style = TypeStyle::bodyLarge) {
-    auto* label = new Label(learn::text(text), style);
-    label->setWordWrap(true);
+    Label* label = wrappedLabel(learn::text(text), style);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }

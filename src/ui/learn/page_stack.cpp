@@ -25,7 +25,6 @@ void PageStack::push(QWidget* page) {
     addWidget(page);
     setCurrentWidget(page);
     page->setFocus();
-    Q_EMIT topChanged(page);
 }
 
 void PageStack::replace(QWidget* current, QWidget* page) {
@@ -40,7 +39,6 @@ void PageStack::replace(QWidget* current, QWidget* page) {
         page->setFocus();
     }
     _close(current);
-    Q_EMIT topChanged(top());
 }
 
 void PageStack::pop(QWidget* page) {
@@ -49,7 +47,6 @@ void PageStack::pop(QWidget* page) {
     }
     _close(page);
     setCurrentIndex(count() - 1);
-    Q_EMIT topChanged(top());
 }
 
 QWidget* PageStack::top() const {

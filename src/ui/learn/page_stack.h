@@ -25,10 +25,6 @@ public:
     void pop(QWidget* page) override;
     QWidget* top() const override;
 
-Q_SIGNALS:
-    // The page on top changed (none: the base shows again).
-    void topChanged(QWidget* page);
-
 private:
     void _close(QWidget* page);
 

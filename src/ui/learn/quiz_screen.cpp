@@ -46,13 +46,6 @@ QColor red() {
     return QColor::fromRgb(theme::kRed);
 }
 
-Label* wrapped(const QString& text, TypeStyle style,
-               QColor ColorRoles::*role = &ColorRoles::onSurface) {
-    auto* label = new Label(text, style, role);
-    label->setWordWrap(true);
-    return label;
-}
-
 } // namespace
 
 OptionButton::OptionButton(const QString& text, QWidget* parent)
@@ -190,8 +183,9 @@ QuizScreen::QuizScreen(LearnContext context, QString title, std::vector<Question
         _emptyPage = new QWidget();
         _emptyPage->setObjectName(QStringLiteral("quizEmpty"));
         auto* column = new QVBoxLayout(_emptyPage);
-        auto* message = wrapped(QStringLiteral("Nothing to review right now. Come back later!"),
-                                TypeStyle::bodyLarge, &ColorRoles::onSurfaceVariant);
+        auto* message =
+            wrappedLabel(QStringLiteral("Nothing to review right now. Come back later!"),
+                         TypeStyle::bodyLarge, &ColorRoles::onSurfaceVariant);
         message->setObjectName(QStringLiteral("emptyMessage"));
         message->setAlignment(Qt::AlignCenter);
         column->addWidget(message, 0, Qt::AlignCenter);
@@ -214,12 +208,12 @@ QuizScreen::QuizScreen(LearnContext context, QString title, std::vector<Question
         auto* paragraphs = new QVBoxLayout(scenario);
         paragraphs->setContentsMargins(0, 0, 0, 0);
         for (const std::string& text : _caseStudy->scenario) {
-            paragraphs->addWidget(wrapped(learn::text(text), TypeStyle::bodyMedium));
+            paragraphs->addWidget(wrappedLabel(learn::text(text), TypeStyle::bodyMedium));
         }
         _caseCard->setBody(scenario);
         _questionPage->addWidget(_caseCard);
     }
-    _stem = wrapped(QString(), TypeStyle::titleMedium);
+    _stem = wrappedLabel(QString(), TypeStyle::titleMedium);
     _stem->setObjectName(QStringLiteral("questionStem"));
     _questionPage->addWidget(_stem);
     _questionPage->addSpacing(theme::kSpace4);
@@ -233,7 +227,7 @@ QuizScreen::QuizScreen(LearnContext context, QString title, std::vector<Question
     _feedbackTitle = new Label(QString(), TypeStyle::titleMedium);
     _feedbackTitle->setObjectName(QStringLiteral("feedbackTitle"));
     _feedbackTitle->setWeight(QFont::Bold);
-    _explanation = wrapped(QString(), TypeStyle::bodyMedium);
+    _explanation = wrappedLabel(QString(), TypeStyle::bodyMedium);
     _explanation->setObjectName(QStringLiteral("explanation"));
     _feedback->contentLayout()->addWidget(_feedbackTitle);
     _feedback->contentLayout()->addWidget(_explanation);
@@ -393,8 +387,7 @@ void QuizScreen::_summary() {
     _summaryRing->setObjectName(QStringLiteral("summaryRing"));
     _summaryRing->setColor(ratio >= kGoodRatio ? green() : QColor::fromRgb(theme::kGold));
     _summaryRing->setValue(ratio);
-    _summaryPercent = new Label(QString::number(std::llround(ratio * 100)) + QStringLiteral("%"),
-                                TypeStyle::headlineMedium);
+    _summaryPercent = new Label(learn::percentText(ratio), TypeStyle::headlineMedium);
     _summaryPercent->setObjectName(QStringLiteral("summaryPercent"));
     _summaryPercent->setWeight(QFont::Bold);
     _summaryRing->setChild(_summaryPercent);
@@ -411,11 +404,11 @@ void QuizScreen::_summary() {
     _summaryXp->setObjectName(QStringLiteral("summaryXp"));
     _summaryPage->addWidget(_summaryXp, 0, Qt::AlignHCenter);
     _summaryNote =
-        wrapped(_caseStudy ? QStringLiteral("Your answers count towards the skills this case "
-                                            "covers.")
-                           : QStringLiteral("Questions you missed will come back sooner in "
-                                            "your daily review."),
-                TypeStyle::bodyMedium, &ColorRoles::onSurfaceVariant);
+        wrappedLabel(_caseStudy ? QStringLiteral("Your answers count towards the skills this case "
+                                                 "covers.")
+                                : QStringLiteral("Questions you missed will come back sooner in "
+                                                 "your daily review."),
+                     TypeStyle::bodyMedium, &ColorRoles::onSurfaceVariant);
     _summaryNote->setObjectName(QStringLiteral("summaryNote"));
     _summaryNote->setAlignment(Qt::AlignHCenter);
     _summaryPage->addWidget(_summaryNote);

@@ -33,13 +33,6 @@ namespace {
 constexpr int kBadgeSize = 40;
 constexpr qreal kBadgeTint = 0.15;
 
-Label* wrapped(const QString& text, TypeStyle style = TypeStyle::bodyMedium,
-               QColor ColorRoles::*role = &ColorRoles::onSurface) {
-    auto* label = new Label(text, style, role);
-    label->setWordWrap(true);
-    return label;
-}
-
 // A chip that only states a fact.
 Chip* factChip(const QString& text) {
     auto* chip = new Chip(Chip::Kind::assist, text);
@@ -93,7 +86,7 @@ ModulePanel::ModulePanel(const Realm& realm, const LearnContext& context, QWidge
                               QStringLiteral(" questions · ") + learn::number(module.examMinutes) +
                               QStringLiteral(" min")));
     contentLayout()->addLayout(chips);
-    auto* outline = wrapped(learn::text(module.outline));
+    auto* outline = wrappedLabel(learn::text(module.outline));
     outline->setObjectName(QStringLiteral("moduleOutline"));
     contentLayout()->addWidget(outline);
 
@@ -133,10 +126,11 @@ ModulePanel::ModulePanel(const Realm& realm, const LearnContext& context, QWidge
     }
     contentLayout()->addWidget(_exam, 0, Qt::AlignLeft);
 
-    auto* grades = wrapped(QStringLiteral("CIM grades: Pass 60%, Merit 70%, Distinction 80%. "
-                                          "Practice exams use original questions at CIM's pace "
-                                          "of 2 minutes per question."),
-                           TypeStyle::bodySmall, &ColorRoles::onSurfaceVariant);
+    auto* grades =
+        wrappedLabel(QStringLiteral("CIM grades: Pass 60%, Merit 70%, Distinction 80%. "
+                                    "Practice exams use original questions at CIM's pace "
+                                    "of 2 minutes per question."),
+                     TypeStyle::bodySmall, &ColorRoles::onSurfaceVariant);
     contentLayout()->addWidget(grades);
     refresh();
 }
@@ -274,8 +268,8 @@ RealmScreen::RealmScreen(LearnContext context, std::string realmId, QWidget* par
     _topBar = new TopBar(learn::text(realm.name));
     learn::layOutStudyPage(*this, _topBar, _body, _context.navigator);
 
-    auto* tagline =
-        wrapped(learn::text(realm.tagline), TypeStyle::bodyLarge, &ColorRoles::onSurfaceVariant);
+    auto* tagline = wrappedLabel(learn::text(realm.tagline), TypeStyle::bodyLarge,
+                                 &ColorRoles::onSurfaceVariant);
     tagline->setObjectName(QStringLiteral("realmTagline"));
     tagline->setContentsMargins(theme::kFocusMargin, 0, theme::kFocusMargin, 0);
     _body->addWidget(tagline);
@@ -304,10 +298,11 @@ RealmScreen::RealmScreen(LearnContext context, std::string realmId, QWidget* par
         auto* title = new SectionTitle(QStringLiteral("Case studies"));
         title->setObjectName(QStringLiteral("caseStudiesTitle"));
         _body->addWidget(title);
-        _body->addWidget(wrapped(QStringLiteral("Short scenarios about fictional organisations. "
-                                                "Read the case, then answer linked questions, as "
-                                                "in exam case questions."),
-                                 TypeStyle::bodyMedium, &ColorRoles::onSurfaceVariant));
+        _body->addWidget(
+            wrappedLabel(QStringLiteral("Short scenarios about fictional organisations. "
+                                        "Read the case, then answer linked questions, as "
+                                        "in exam case questions."),
+                         TypeStyle::bodyMedium, &ColorRoles::onSurfaceVariant));
         for (const CaseStudy* study : cases) {
             auto* tile = new CaseTile(*study, color, _context.controller);
             connect(tile, &Card::clicked, this, [this, id = study->id] { openCase(id); });

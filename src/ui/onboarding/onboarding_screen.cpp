@@ -47,22 +47,16 @@ public:
     QSize minimumSizeHint() const override { return {QWidget::minimumSizeHint().width(), 0}; }
 };
 
-Label* wrapped(Label* label) {
-    label->setWordWrap(true);
-    return label;
-}
-
 QWidget* heading(const QString& title, const QString& line) {
     auto* box = new QWidget();
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, theme::kSpace8);
     column->setSpacing(theme::kSpace8);
-    auto* titleLabel = wrapped(new Label(title, TypeStyle::headlineMedium));
+    auto* titleLabel = wrappedLabel(title, TypeStyle::headlineMedium);
     titleLabel->setWeight(QFont::Bold);
     titleLabel->setObjectName(QStringLiteral("pageHeading"));
     column->addWidget(titleLabel);
-    column->addWidget(
-        wrapped(new Label(line, TypeStyle::bodyLarge, &ColorRoles::onSurfaceVariant)));
+    column->addWidget(wrappedLabel(line, TypeStyle::bodyLarge, &ColorRoles::onSurfaceVariant));
     return box;
 }
 
@@ -163,8 +157,8 @@ QWidget* OnboardingScreen::_buildWelcome() {
     title->setWeight(QFont::Black);
     title->setAlignment(Qt::AlignHCenter);
     reveal(title, 0.3);
-    auto* tagline = wrapped(new Label(QStringLiteral("Your quest to become a Chartered Marketer."),
-                                      TypeStyle::titleMedium, &ColorRoles::onSurfaceVariant));
+    auto* tagline = wrappedLabel(QStringLiteral("Your quest to become a Chartered Marketer."),
+                                 TypeStyle::titleMedium, &ColorRoles::onSurfaceVariant);
     tagline->setAlignment(Qt::AlignHCenter);
     reveal(tagline, 0.4);
     column->addSpacing(theme::kSpace8);
@@ -204,14 +198,14 @@ QWidget* OnboardingScreen::_buildWelcome() {
         name->setWeight(QFont::Bold);
         text->addWidget(name);
         text->addWidget(
-            wrapped(new Label(feature.text, TypeStyle::bodyMedium, &ColorRoles::onSurfaceVariant)));
+            wrappedLabel(feature.text, TypeStyle::bodyMedium, &ColorRoles::onSurfaceVariant));
         layout->addLayout(text, 1);
         reveal(row, feature.from);
     }
     column->addSpacing(theme::kSpace8);
-    auto* independent = wrapped(
-        new Label(QStringLiteral("Independent study app. Not affiliated with or endorsed by CIM."),
-                  TypeStyle::bodySmall, &ColorRoles::onSurfaceVariant));
+    auto* independent = wrappedLabel(
+        QStringLiteral("Independent study app. Not affiliated with or endorsed by CIM."),
+        TypeStyle::bodySmall, &ColorRoles::onSurfaceVariant);
     independent->setAlignment(Qt::AlignHCenter);
     column->addWidget(independent);
     column->addStretch(1);
@@ -249,7 +243,7 @@ QWidget* OnboardingScreen::_buildProfile() {
     _years->setRange(0, kMaxYearsExperience);
     _years->setValue(3);
     column->addWidget(_years);
-    _yearsHint = wrapped(new Label(QString(), TypeStyle::bodySmall, &ColorRoles::onSurfaceVariant));
+    _yearsHint = wrappedLabel(QString(), TypeStyle::bodySmall, &ColorRoles::onSurfaceVariant);
     _yearsHint->setObjectName(QStringLiteral("yearsHint"));
     column->addWidget(_yearsHint);
     const auto showYears = [this](int years) {

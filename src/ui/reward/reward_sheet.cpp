@@ -27,11 +27,6 @@ QString fromUtf8(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-Label* wrapped(Label* label) {
-    label->setWordWrap(true);
-    return label;
-}
-
 // An icon at the start of a row and text beside it, the icon centred on the
 // first line.
 QHBoxLayout* iconRow(IconView* icon, QLayout* text) {
@@ -57,7 +52,7 @@ RewardSheet::RewardSheet(QWidget* host, const Reward& reward, const QString& tit
     hero->setFixedColor(gold);
     content->addWidget(hero, 0, Qt::AlignHCenter);
 
-    auto* heading = wrapped(new Label(title, TypeStyle::headlineSmall));
+    auto* heading = wrappedLabel(title, TypeStyle::headlineSmall);
     heading->setObjectName(QStringLiteral("rewardTitle"));
     heading->setWeight(QFont::Black);
     heading->setAlignment(Qt::AlignHCenter);
@@ -71,9 +66,9 @@ RewardSheet::RewardSheet(QWidget* host, const Reward& reward, const QString& tit
     content->addWidget(xp);
 
     if (reward.promotion) {
-        auto* promoted = wrapped(new Label(
-            QStringLiteral("Promoted to ") + fromUtf8(reward.promotion->name) + QStringLiteral("!"),
-            TypeStyle::titleMedium));
+        auto* promoted = wrappedLabel(QStringLiteral("Promoted to ") +
+                                          fromUtf8(reward.promotion->name) + QStringLiteral("!"),
+                                      TypeStyle::titleMedium);
         promoted->setObjectName(QStringLiteral("rewardPromotion"));
         promoted->setAlignment(Qt::AlignHCenter);
         content->addWidget(promoted);
@@ -88,7 +83,7 @@ RewardSheet::RewardSheet(QWidget* host, const Reward& reward, const QString& tit
         // Tier and badge texts start at the same place.
         icon->setFixedWidth(kBadgeIconSize);
         auto* text = new QVBoxLayout();
-        auto* line = wrapped(new Label(fromUtf8(tierUp), TypeStyle::bodyLarge));
+        auto* line = wrappedLabel(fromUtf8(tierUp), TypeStyle::bodyLarge);
         line->setObjectName(QStringLiteral("rewardTierUp"));
         text->addWidget(line);
         rows->addLayout(iconRow(icon, text));
@@ -99,12 +94,12 @@ RewardSheet::RewardSheet(QWidget* host, const Reward& reward, const QString& tit
         icon->setFixedColor(gold);
         auto* text = new QVBoxLayout();
         text->setSpacing(2);
-        auto* line = wrapped(new Label(QStringLiteral("Badge unlocked: ") + fromUtf8(badge.name),
-                                       TypeStyle::titleSmall));
+        auto* line = wrappedLabel(QStringLiteral("Badge unlocked: ") + fromUtf8(badge.name),
+                                  TypeStyle::titleSmall);
         line->setObjectName(QStringLiteral("rewardBadge"));
         text->addWidget(line);
-        auto* description = wrapped(new Label(fromUtf8(badge.description), TypeStyle::bodyMedium,
-                                              &ColorRoles::onSurfaceVariant));
+        auto* description = wrappedLabel(fromUtf8(badge.description), TypeStyle::bodyMedium,
+                                         &ColorRoles::onSurfaceVariant);
         description->setObjectName(QStringLiteral("rewardBadgeDescription"));
         text->addWidget(description);
         rows->addLayout(iconRow(icon, text));
