@@ -11,7 +11,7 @@
 #include "core/data/asset_files.h"
 #include "core/data/content_pack.h"
 #include "core/domain/cpd_rules.h"
-#include "ui/app/orvanta_app.h"
+#include "ui/window/main_window.h"
 #include "ui/first_frame_probe.h"
 #include "ui/startup_error.h"
 #include "ui/theme/theme.h"
@@ -40,7 +40,7 @@ struct Running {
     std::unique_ptr<SessionProtector> protector;
     std::unique_ptr<AppController> controller;
     std::unique_ptr<CloudSync> sync;
-    std::unique_ptr<OrvantaApp> window;
+    std::unique_ptr<MainWindow> window;
 
     ~Running() {
         window.reset();
@@ -97,7 +97,7 @@ QCoro::Task<bool> startUp(Running& running, AppUpdater& updater) {
     controller.setSync(running.sync.get());
     co_await running.sync->init();
 
-    running.window = std::make_unique<OrvantaApp>(controller, running.sync.get(), &updater);
+    running.window = std::make_unique<MainWindow>(controller, running.sync.get(), &updater);
     exitAfterFirstFrameIfAsked(*running.window);
     running.window->show();
 

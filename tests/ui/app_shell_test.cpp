@@ -1,12 +1,12 @@
-#include "ui/app/orvanta_app.h"
-#include "ui/app/root_page.h"
+#include "ui/window/main_window.h"
+#include "ui/window/root_page.h"
 
 #include "app/platform/session_protector.h"
 #include "app/sync/cloud_sync.h"
 #include "ui/components/button.h"
 #include "ui/components/text_field.h"
 #include "ui/learn/learn_screen.h"
-#include "ui/learn/page_stack.h"
+#include "ui/page/page_stack.h"
 #include "ui/learn/realm_screen.h"
 #include "ui/onboarding/onboarding_screen.h"
 #include "ui/onboarding/startup_intro.h"
@@ -34,8 +34,8 @@ namespace {
 class AppShell : public testing::Test {
 protected:
     // Shows the whole window as start-up does.
-    OrvantaApp& open(CloudSync* sync = nullptr, QSize size = {1100, 760}) {
-        _app = std::make_unique<OrvantaApp>(_rig.controller(), sync);
+    MainWindow& open(CloudSync* sync = nullptr, QSize size = {1100, 760}) {
+        _app = std::make_unique<MainWindow>(_rig.controller(), sync);
         _app->resize(size);
         _app->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(_app.get()));
@@ -49,7 +49,7 @@ protected:
     }
 
     test::AppRig _rig;
-    std::unique_ptr<OrvantaApp> _app;
+    std::unique_ptr<MainWindow> _app;
 };
 
 // Motion on: the intro and the entrance would play if they were due.
@@ -120,7 +120,7 @@ TEST(AppShellLearn, LearnTabOpensRealmPagesOverTheShellAndBackLeavesTheTabAsItWa
     test::AppRig rig(test::at(2025, 3, 12, 9, 30),
                      test::ContentBuilder().realm("comms").skill("comms.pr").build());
     rig.onboard();
-    OrvantaApp app(rig.controller());
+    MainWindow app(rig.controller());
     app.resize(1100, 760);
     app.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
@@ -232,7 +232,7 @@ TEST_F(AppShellStill, FailedSaveShowsTheBannerOnEveryTabAndTryAgainHidesItOnceWr
     _rig.onboard();
     open();
     HomeShell* home = shell();
-    SaveProblemBanner* banner = home->saveProblemBanner();
+    SaveProblemBanner* banner = _app->saveProblemBanner();
     EXPECT_FALSE(banner->isVisible());
 
     _rig.breakWrites();

@@ -1,6 +1,6 @@
 #include "ui/onboarding/onboarding_screen.h"
+#include "ui/page/page_stack.h"
 
-#include "ui/app/app_scope.h"
 #include "ui/components/bar.h"
 #include "ui/components/button.h"
 #include "ui/components/dropdown.h"
@@ -9,6 +9,7 @@
 #include "ui/components/switch.h"
 #include "ui/components/text_field.h"
 #include "ui/onboarding/reveal_box.h"
+#include "ui/page/page_context.h"
 
 #include "support/ui/app_rig.h"
 #include "support/ui/theme_pins.h"
@@ -30,7 +31,7 @@ using testing::IsSupersetOf;
 class Onboarding : public testing::Test {
 protected:
     OnboardingScreen& open() {
-        _screen = new OnboardingScreen(_scope, &_window);
+        _screen = new OnboardingScreen(_context, &_window);
         _layout->addWidget(_screen);
         _window.resize(700, 900);
         _window.show();
@@ -54,7 +55,8 @@ protected:
     test::ThemePins _pins{Brightness::light, true};
     // A Thursday in June.
     test::AppRig _rig{test::at(2025, 6, 12, 8, 0)};
-    AppScope _scope{_rig.controller()};
+    PageStack _pages;
+    PageContext _context{.controller = _rig.controller(), .navigator = _pages, .showReward = {}};
     QWidget _window;
     QVBoxLayout* _layout = new QVBoxLayout(&_window);
     OnboardingScreen* _screen = nullptr;
@@ -243,8 +245,9 @@ TEST_F(Onboarding, ReducedMotionDrawsTheWelcomePageAtOnce) {
 TEST(OnboardingMotion, WelcomeItemsRevealInTurnOverTheEntrance) {
     test::ThemePins pins{Brightness::light, false};
     test::AppRig rig;
-    AppScope scope(rig.controller());
-    OnboardingScreen screen(scope);
+    PageStack pages;
+    OnboardingScreen screen(
+        PageContext{.controller = rig.controller(), .navigator = pages, .showReward = {}});
     screen.resize(700, 900);
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));

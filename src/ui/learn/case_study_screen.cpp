@@ -30,7 +30,7 @@ const CaseStudy& findCase(const AppController& controller, const std::string& ca
 
 } // namespace
 
-CaseStudyScreen::CaseStudyScreen(LearnContext context, std::string caseId, QWidget* parent)
+CaseStudyScreen::CaseStudyScreen(PageContext context, std::string caseId, QWidget* parent)
     : QWidget(parent)
     , _context(std::move(context))
     , _caseId(std::move(caseId))

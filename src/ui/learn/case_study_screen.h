@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/learn/learn_context.h"
+#include "ui/page/page_context.h"
 
 #include <QWidget>
 
@@ -18,7 +18,7 @@ class CaseStudyScreen : public QWidget {
     Q_OBJECT
 
 public:
-    CaseStudyScreen(LearnContext context, std::string caseId, QWidget* parent = nullptr);
+    CaseStudyScreen(PageContext context, std::string caseId, QWidget* parent = nullptr);
 
     const std::string& caseId() const { return _caseId; }
     TopBar* topBar() const { return _topBar; }
@@ -29,7 +29,7 @@ public:
     void startQuestions();
 
 private:
-    LearnContext _context;
+    PageContext _context;
     std::string _caseId;
     TopBar* _topBar;
     PageBody* _body;

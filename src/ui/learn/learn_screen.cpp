@@ -131,7 +131,7 @@ void CardGrid::_place(int columns) {
     updateGeometry();
 }
 
-LearnScreen::LearnScreen(LearnContext context, QWidget* parent)
+LearnScreen::LearnScreen(PageContext context, QWidget* parent)
     : QWidget(parent)
     , _context(std::move(context))
     , _body(new PageBody(900)) {
@@ -168,7 +168,7 @@ LearnScreen::LearnScreen(LearnContext context, QWidget* parent)
         _moduleGrid = _addGrid(content.tracks());
         _moduleGrid->setObjectName(QStringLiteral("moduleGrid"));
     }
-    followChanges(this, _context.controller, [this] { _refresh(); });
+    _context.follow(this, [this] { _refresh(); });
 }
 
 CardGrid* LearnScreen::_addGrid(const std::vector<Realm>& realms) {

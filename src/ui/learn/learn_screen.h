@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/components/card.h"
-#include "ui/learn/learn_context.h"
+#include "ui/page/page_context.h"
 
 #include <QWidget>
 
@@ -69,7 +69,7 @@ class LearnScreen : public QWidget {
     Q_OBJECT
 
 public:
-    explicit LearnScreen(LearnContext context, QWidget* parent = nullptr);
+    explicit LearnScreen(PageContext context, QWidget* parent = nullptr);
 
     PageBody* body() const { return _body; }
     CardGrid* realmGrid() const { return _realmGrid; }
@@ -84,7 +84,7 @@ private:
     CardGrid* _addGrid(const std::vector<Realm>& realms);
     void _refresh();
 
-    LearnContext _context;
+    PageContext _context;
     PageBody* _body;
     CardGrid* _realmGrid;
     CardGrid* _moduleGrid = nullptr;

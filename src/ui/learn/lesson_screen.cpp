@@ -51,7 +51,7 @@ QHBoxLayout* iconRow(IconView* icon, QWidget* text) {
 
 } // namespace
 
-LessonScreen::LessonScreen(LearnContext context, std::string skillId, QWidget* parent)
+LessonScreen::LessonScreen(PageContext context, std::string skillId, QWidget* parent)
     : QWidget(parent)
     , _context(std::move(context))
     , _skillId(std::move(skillId))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/learn/learn_context.h"
+#include "ui/page/page_context.h"
 
 #include <QWidget>
 
@@ -20,7 +20,7 @@ class LessonScreen : public QWidget {
     Q_OBJECT
 
 public:
-    LessonScreen(LearnContext context, std::string skillId, QWidget* parent = nullptr);
+    LessonScreen(PageContext context, std::string skillId, QWidget* parent = nullptr);
 
     const std::string& skillId() const { return _skillId; }
     TopBar* topBar() const { return _topBar; }
@@ -35,7 +35,7 @@ private:
     // reward and then swaps this page for the check questions.
     void _complete();
 
-    LearnContext _context;
+    PageContext _context;
     std::string _skillId;
     // When the page opened, on the monotonic stopwatch.
     std::chrono::microseconds _openedAt;

@@ -161,7 +161,7 @@ void OptionButton::keyPressEvent(QKeyEvent* event) {
     QAbstractButton::keyPressEvent(event);
 }
 
-QuizScreen::QuizScreen(LearnContext context, QString title, std::vector<Question> questions,
+QuizScreen::QuizScreen(PageContext context, QString title, std::vector<Question> questions,
                        std::optional<CaseStudy> caseStudy, QWidget* parent)
     : QWidget(parent)
     , _context(std::move(context))

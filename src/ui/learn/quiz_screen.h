@@ -3,7 +3,7 @@
 #include "core/data/content_pack.h"
 #include "core/domain/game.h"
 #include "ui/components/press_guard.h"
-#include "ui/learn/learn_context.h"
+#include "ui/page/page_context.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -71,7 +71,7 @@ class QuizScreen : public QWidget {
     Q_OBJECT
 
 public:
-    QuizScreen(LearnContext context, QString title, std::vector<Question> questions,
+    QuizScreen(PageContext context, QString title, std::vector<Question> questions,
                std::optional<CaseStudy> caseStudy = std::nullopt, QWidget* parent = nullptr);
 
     QString title() const { return _title; }
@@ -120,7 +120,7 @@ private:
     void _showFeedback();
     void _updateProgress();
 
-    LearnContext _context;
+    PageContext _context;
     QString _title;
     std::vector<Question> _questions;
     std::optional<CaseStudy> _caseStudy;

@@ -62,7 +62,7 @@ void layOutTile(Card* tile, IconView* badge, QLayout* texts) {
 
 } // namespace
 
-ModulePanel::ModulePanel(const Realm& realm, const LearnContext& context, QWidget* parent)
+ModulePanel::ModulePanel(const Realm& realm, const PageContext& context, QWidget* parent)
     : Card(Card::Kind::elevated, parent)
     , _controller(context.controller)
     , _realmId(realm.id)
@@ -253,7 +253,7 @@ void CaseTile::refresh() {
     _badge->setIcon(theme::icon(_hasBest ? "check" : "business_center"));
 }
 
-RealmScreen::RealmScreen(LearnContext context, std::string realmId, QWidget* parent)
+RealmScreen::RealmScreen(PageContext context, std::string realmId, QWidget* parent)
     : QWidget(parent)
     , _context(std::move(context))
     , _realmId(std::move(realmId))
@@ -310,7 +310,7 @@ RealmScreen::RealmScreen(LearnContext context, std::string realmId, QWidget* par
             _cases.push_back(tile);
         }
     }
-    followChanges(this, _context.controller, [this] { _refresh(); });
+    _context.follow(this, [this] { _refresh(); });
 }
 
 void RealmScreen::openPractice() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/components/card.h"
-#include "ui/learn/learn_context.h"
+#include "ui/page/page_context.h"
 
 #include <QWidget>
 
@@ -29,7 +29,7 @@ class ModulePanel : public Card {
     Q_OBJECT
 
 public:
-    ModulePanel(const Realm& realm, const LearnContext& context, QWidget* parent = nullptr);
+    ModulePanel(const Realm& realm, const PageContext& context, QWidget* parent = nullptr);
 
     Switch* studyingSwitch() const { return _studying; }
     Bar* readinessBar() const { return _bar; }
@@ -102,7 +102,7 @@ class RealmScreen : public QWidget {
     Q_OBJECT
 
 public:
-    RealmScreen(LearnContext context, std::string realmId, QWidget* parent = nullptr);
+    RealmScreen(PageContext context, std::string realmId, QWidget* parent = nullptr);
 
     const std::string& realmId() const { return _realmId; }
     TopBar* topBar() const { return _topBar; }
@@ -120,7 +120,7 @@ public:
 private:
     void _refresh();
 
-    LearnContext _context;
+    PageContext _context;
     std::string _realmId;
     TopBar* _topBar;
     PageBody* _body;

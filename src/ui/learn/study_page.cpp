@@ -4,8 +4,8 @@
 #include "ui/components/label.h"
 #include "ui/components/realm_color.h"
 #include "ui/components/top_bar.h"
-#include "ui/learn/learn_context.h"
 #include "ui/learn/learn_text.h"
+#include "ui/page/page_context.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,6 @@
 #include "ui/onboarding/onboarding_screen.h"
 
 #include "app/state/app_controller.h"
-#include "ui/app/app_scope.h"
 #include "ui/components/bar.h"
 #include "ui/components/brand_logo.h"
 #include "ui/components/button.h"
@@ -13,6 +12,7 @@
 #include "ui/components/switch.h"
 #include "ui/components/text_field.h"
 #include "ui/onboarding/reveal_box.h"
+#include "ui/page/page_context.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -82,9 +82,9 @@ QVBoxLayout* pageColumn(QWidget* page) {
 
 } // namespace
 
-OnboardingScreen::OnboardingScreen(const AppScope& scope, QWidget* parent)
+OnboardingScreen::OnboardingScreen(PageContext context, QWidget* parent)
     : QWidget(parent)
-    , _scope(scope)
+    , _context(std::move(context))
     , _pages{Page::welcome, Page::profile, Page::habit}
     , _progress(new Bar(6))
     , _stack(new QStackedWidget())
@@ -254,7 +254,7 @@ QWidget* OnboardingScreen::_buildProfile() {
     connect(_years, &QAbstractSlider::valueChanged, this, showYears);
     showYears(_years->value());
 
-    const Date today = _scope.controller().now().date();
+    const Date today = _context.controller.now().date();
     _renewal = new Dropdown(QStringLiteral("Membership renewal month"));
     _renewal->setObjectName(QStringLiteral("renewalField"));
     for (int month = 1; month <= 12; ++month) {
@@ -409,7 +409,7 @@ int OnboardingScreen::chosenDaysPerWeek() const {
 void OnboardingScreen::_finish() {
     // The days per week go along in the daily mode too: switching to weekly
     // later starts from the learner's own number.
-    _scope.controller().completeOnboarding(chosenProfile(), chosenMode(), chosenDaysPerWeek());
+    _context.controller.completeOnboarding(chosenProfile(), chosenMode(), chosenDaysPerWeek());
 }
 
 void OnboardingScreen::showEvent(QShowEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/page/page_context.h"
+
 #include "core/data/profile.h"
 #include "core/domain/streak_tracker.h"
 
@@ -13,7 +15,6 @@ class QVariantAnimation;
 
 namespace orvanta {
 
-class AppScope;
 class Bar;
 class Button;
 class Dropdown;
@@ -34,7 +35,7 @@ class OnboardingScreen : public QWidget {
 public:
     enum class Page { welcome, profile, habit };
 
-    explicit OnboardingScreen(const AppScope& scope, QWidget* parent = nullptr);
+    explicit OnboardingScreen(PageContext context, QWidget* parent = nullptr);
 
     int pageIndex() const { return _index; }
     int pageCount() const { return static_cast<int>(_pages.size()); }
@@ -67,7 +68,7 @@ private:
     void _next();
     void _finish();
 
-    const AppScope& _scope;
+    PageContext _context;
     std::vector<Page> _pages;
     int _index = 0;
     bool _opened = false;

@@ -1,11 +1,10 @@
 #include "ui/shell/home_shell.h"
 
 #include "app/state/app_controller.h"
-#include "ui/app/app_scope.h"
 #include "ui/components/label.h"
 #include "ui/components/page_body.h"
+#include "ui/page/page_context.h"
 #include "ui/shell/navigation.h"
-#include "ui/shell/save_problem_banner.h"
 #include "ui/shell/xp_chip.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -49,17 +48,14 @@ std::vector<Navigation::Item> navigationItems() {
 
 } // namespace
 
-HomeShell::HomeShell(const AppScope& scope, QWidget* parent)
+HomeShell::HomeShell(PageContext context, QWidget* parent)
     : QWidget(parent)
-    , _scope(scope)
+    , _context(std::move(context))
     , _rail(new Navigation(Navigation::Kind::rail, navigationItems()))
     , _bar(new Navigation(Navigation::Kind::bar, navigationItems()))
     , _topBar(new QWidget())
     , _title(new Label(QString(), TypeStyle::titleLarge))
     , _xp(new XpChip())
-    , _banner(new SaveProblemBanner(scope.controller()))
-    , _bannerArea(new QVBoxLayout())
-    , _updateSlot(new QVBoxLayout())
     , _pages(new QStackedWidget()) {
     setObjectName(QStringLiteral("homeShell"));
 
@@ -71,13 +67,6 @@ HomeShell::HomeShell(const AppScope& scope, QWidget* parent)
     top->addWidget(_title, 1);
     top->addWidget(_xp);
 
-    QVBoxLayout* bannerArea = _bannerArea;
-    bannerArea->setSpacing(0);
-    bannerArea->addWidget(_banner);
-    _updateSlot->setContentsMargins(0, 0, 0, 0);
-    _updateSlot->setSpacing(0);
-    bannerArea->addLayout(_updateSlot);
-
     for (int index = 0; index < kTabCount; ++index) {
         _pages->addWidget(_makePage(index));
     }
@@ -86,7 +75,6 @@ HomeShell::HomeShell(const AppScope& scope, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(_topBar);
-    column->addLayout(bannerArea);
     column->addWidget(_pages, 1);
 
     auto* middle = new QHBoxLayout();
@@ -108,7 +96,7 @@ HomeShell::HomeShell(const AppScope& scope, QWidget* parent)
     _title->setText(title());
     _placeNavigation();
 
-    scope.follow(this, [this] { _xp->setXp(_scope.controller().state().xp); });
+    _context.follow(this, [this] { _xp->setXp(_context.controller.state().xp); });
     connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
 }
 
@@ -173,11 +161,9 @@ void HomeShell::_placeNavigation() {
     _wide = width() >= theme::kNavigationBreakpoint;
     _rail->setVisible(_wide);
     _bar->setVisible(!_wide);
-    // The title and the banner line up with the pages' margins.
+    // The title lines up with the pages' margins.
     const int margin = _wide ? theme::kSpace24 : theme::kSpace16;
     _topBar->layout()->setContentsMargins(margin, 0, margin - theme::kFocusMargin, 0);
-    _bannerArea->setContentsMargins(margin - theme::kFocusMargin, 0, margin - theme::kFocusMargin,
-                                    0);
 }
 
 void HomeShell::resizeEvent(QResizeEvent* event) {

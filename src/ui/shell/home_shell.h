@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/page/page_context.h"
+
 #include <QWidget>
 
 #include <array>
@@ -10,14 +12,12 @@ class QVBoxLayout;
 
 namespace orvanta {
 
-class AppScope;
 class Label;
 class Navigation;
-class SaveProblemBanner;
 class XpChip;
 
 // The home pages: a top bar with the selected tab's title and the XP chip,
-// the save-problem banner, the update banner's slot, and the five tab pages,
+// and the five tab pages,
 // all kept alive so each keeps its own state (such as its scroll position).
 // From 840 px wide a side rail at the left chooses the tab, below that a
 // bottom bar. Every start opens on Quest.
@@ -28,7 +28,7 @@ public:
     enum Tab { quest = 0, learn, log, prove, profile };
     static constexpr int kTabCount = 5;
 
-    explicit HomeShell(const AppScope& scope, QWidget* parent = nullptr);
+    explicit HomeShell(PageContext context, QWidget* parent = nullptr);
 
     int currentTab() const { return _current; }
     // Shows a tab, as choosing it in the navigation does. The Quest page gets
@@ -42,9 +42,6 @@ public:
     Navigation* rail() const { return _rail; }
     Navigation* bottomBar() const { return _bar; }
     bool isRailShown() const { return _wide; }
-    SaveProblemBanner* saveProblemBanner() const { return _banner; }
-    // Where the update banner goes.
-    QVBoxLayout* updateBannerSlot() const { return _updateSlot; }
     XpChip* xpChip() const { return _xp; }
     QString title() const;
 
@@ -59,7 +56,7 @@ private:
     QWidget* _makePage(int index);
     void _placeNavigation();
 
-    const AppScope& _scope;
+    PageContext _context;
     int _current = quest;
     bool _wide = false;
     Navigation* _rail;
@@ -67,9 +64,6 @@ private:
     QWidget* _topBar;
     Label* _title;
     XpChip* _xp;
-    SaveProblemBanner* _banner;
-    QVBoxLayout* _bannerArea;
-    QVBoxLayout* _updateSlot;
     QStackedWidget* _pages;
 };
 

@@ -36,14 +36,14 @@ StudyRig::StudyRig(ContentPack content, std::optional<UserState> stored)
 
 StudyRig::~StudyRig() = default;
 
-LearnContext StudyRig::context() {
+PageContext StudyRig::context() {
     RewardPresenter present = [this](QWidget*, const Reward& reward, const QString& title) {
         return presentReward(_rewards, _closed, &_gate, _hold, reward, title);
     };
-    return LearnContext{.controller = harness.controller(),
-                        .navigator = *_stack,
-                        .showReward = std::move(present),
-                        .stopwatch = [elapsed = _elapsed] { return *elapsed; }};
+    return PageContext{.controller = harness.controller(),
+                       .navigator = *_stack,
+                       .showReward = std::move(present),
+                       .stopwatch = [elapsed = _elapsed] { return *elapsed; }};
 }
 
 ContentPack shippedContent() {

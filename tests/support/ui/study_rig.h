@@ -2,8 +2,8 @@
 
 #include "core/domain/game.h"
 #include "support/app/controller_harness.h"
-#include "ui/learn/learn_context.h"
-#include "ui/learn/page_stack.h"
+#include "ui/page/page_context.h"
+#include "ui/page/page_stack.h"
 
 #include <QObject>
 #include <QString>
@@ -37,7 +37,7 @@ public:
     ~StudyRig();
 
     AppController& controller() { return harness.controller(); }
-    LearnContext context();
+    PageContext context();
     PageStack& stack() { return *_stack; }
     // The page on top, as T; none when it is not one.
     template <typename T> T* top() const { return qobject_cast<T*>(_stack->top()); }

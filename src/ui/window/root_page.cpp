@@ -1,15 +1,13 @@
-#include "ui/app/root_page.h"
+#include "ui/window/root_page.h"
 
 #include "app/state/app_controller.h"
 #include "app/sync/cloud_sync.h"
-#include "ui/app/app_scope.h"
 #include "ui/components/brand_logo.h"
 #include "ui/components/label.h"
 #include "ui/learn/learn_screen.h"
-#include "ui/learn/page_stack.h"
 #include "ui/onboarding/onboarding_screen.h"
 #include "ui/onboarding/startup_intro.h"
-#include "ui/reward/reward_sheet.h"
+#include "ui/page/page_context.h"
 #include "ui/shell/home_shell.h"
 
 #include <QVBoxLayout>
@@ -37,25 +35,25 @@ public:
 
 } // namespace
 
-RootPage::RootPage(const AppScope& scope, QWidget* parent)
+RootPage::RootPage(PageContext context, QWidget* parent)
     : QWidget(parent)
-    , _scope(scope)
+    , _context(std::move(context))
     , _layout(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("root"));
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(0);
-    connect(&scope.controller(), &AppController::changed, this, &RootPage::_rebuild);
-    if (CloudSync* sync = scope.sync()) {
+    connect(&_context.controller, &AppController::changed, this, &RootPage::_rebuild);
+    if (CloudSync* sync = _context.sync) {
         connect(sync, &CloudSync::changed, this, &RootPage::_rebuild);
     }
     _rebuild();
 }
 
 RootPage::Kind RootPage::_wanted() const {
-    if (!_scope.controller().state().profile.onboarded) {
+    if (!_context.controller.state().profile.onboarded) {
         return Kind::onboarding;
     }
-    const CloudSync* sync = _scope.sync();
+    const CloudSync* sync = _context.sync;
     if (sync == nullptr || !sync->isConfigured() || sync->isSignedIn()) {
         return Kind::home;
     }
@@ -74,7 +72,7 @@ void RootPage::_rebuild() {
     QWidget* page = nullptr;
     switch (wanted) {
     case Kind::onboarding:
-        page = new OnboardingScreen(_scope);
+        page = new OnboardingScreen(_context);
         break;
     case Kind::confirmEmail:
         page = new ConfirmEmailPlaceholder();
@@ -90,28 +88,28 @@ void RootPage::_rebuild() {
         _page->hide();
         _page->deleteLater();
     }
+    const bool replaced = _kind != Kind::none;
     _kind = wanted;
     _page = page;
     _layout->addWidget(page);
     page->setFocus(Qt::OtherFocusReason);
+    if (replaced) {
+        Q_EMIT kindChanged();
+    }
 }
 
 QWidget* RootPage::_makeHome() {
-    // Study pages open over the shell, which stays alive underneath with the
-    // tab and scroll position the learner left.
-    auto* stack = new PageStack();
-    auto* shell = new HomeShell(_scope);
-    const LearnContext learn{
-        .controller = _scope.controller(), .navigator = *stack, .showReward = &showReward};
-    shell->setPage(HomeShell::learn, new LearnScreen(learn));
-    stack->setBase(shell);
+    auto* shell = new HomeShell(_context);
+    PageContext home = _context;
+    home.selectTab = shell->tabSelector();
+    shell->setPage(HomeShell::learn, new LearnScreen(home));
     _home = shell;
     // The intro plays once, and only when home is the first page of the run.
     if (_intro != Intro::undecided) {
-        return stack;
+        return shell;
     }
     _intro = Intro::show;
-    return new StartupIntro(stack);
+    return new StartupIntro(shell);
 }
 
 } // namespace orvanta

@@ -1,4 +1,4 @@
-#include "ui/learn/learn_context.h"
+#include "ui/page/stopwatch.h"
 
 #include <QElapsedTimer>
 

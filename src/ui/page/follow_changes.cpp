@@ -1,4 +1,4 @@
-#include "ui/app/follow_changes.h"
+#include "ui/page/follow_changes.h"
 
 #include "app/state/app_controller.h"
 

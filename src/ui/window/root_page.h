@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/page/page_context.h"
 #include "ui/shell/home_shell.h"
 
 #include <QPointer>
@@ -8,8 +9,6 @@
 class QVBoxLayout;
 
 namespace orvanta {
-
-class AppScope;
 
 // Decides what the window shows: the first-run pages while the learner is not
 // onboarded; the e-mail confirmation page while cloud sync is set up and
@@ -24,7 +23,7 @@ public:
     // Whether the start-up intro plays: decided by the first page shown.
     enum class Intro { undecided, show, skip };
 
-    explicit RootPage(const AppScope& scope, QWidget* parent = nullptr);
+    explicit RootPage(PageContext context, QWidget* parent = nullptr);
 
     Kind kind() const { return _kind; }
     Intro intro() const { return _intro; }
@@ -32,12 +31,16 @@ public:
     // The home shell while home shows, whether or not the intro plays over it.
     HomeShell* homeShell() const { return _home; }
 
+Q_SIGNALS:
+    // The root shows a different kind of page.
+    void kindChanged();
+
 private:
     void _rebuild();
     Kind _wanted() const;
     QWidget* _makeHome();
 
-    const AppScope& _scope;
+    PageContext _context;
     QVBoxLayout* _layout;
     Kind _kind = Kind::none;
     Intro _intro = Intro::undecided;

@@ -1,4 +1,4 @@
-#include "ui/learn/page_stack.h"
+#include "ui/page/page_stack.h"
 
 namespace orvanta {
 
@@ -51,6 +51,15 @@ void PageStack::pop(QWidget* page) {
 
 QWidget* PageStack::top() const {
     return count() > 1 ? widget(count() - 1) : nullptr;
+}
+
+void PageStack::closeAll() {
+    while (count() > 1) {
+        _close(widget(count() - 1));
+    }
+    if (_base != nullptr) {
+        setCurrentWidget(_base);
+    }
 }
 
 void PageStack::_close(QWidget* page) {

@@ -1,8 +1,8 @@
 // Renders the pages built so far, light and dark, wide and narrow, to PNG
 // files for people to look at. Runs only when ORVANTA_SHOTS_DIR names a
 // folder; it then installs the app's style and palette for the rest of the run.
-#include "ui/app/orvanta_app.h"
-#include "ui/app/root_page.h"
+#include "ui/window/main_window.h"
+#include "ui/window/root_page.h"
 
 #include "core/domain/game.h"
 #include "ui/onboarding/onboarding_screen.h"
@@ -61,7 +61,7 @@ protected:
             test::AppRig rig(test::at(2025, 3, 12, 9, 30),
                              withContent ? test::shippedContent() : ContentPack{});
             prepare(rig);
-            auto app = std::make_unique<OrvantaApp>(rig.controller());
+            auto app = std::make_unique<MainWindow>(rig.controller());
             app->resize(shot.size);
             app->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
@@ -75,7 +75,7 @@ protected:
         }
     }
 
-    static HomeShell* home(OrvantaApp& app) { return app.root()->homeShell(); }
+    static HomeShell* home(MainWindow& app) { return app.root()->homeShell(); }
 
     QString _folder;
 };
@@ -83,10 +83,10 @@ protected:
 TEST_F(Screens, Render) {
     const auto fresh = [](test::AppRig&) {};
     const auto onboarded = [](test::AppRig& rig) { rig.onboard(); };
-    const auto nothing = [](test::AppRig&, OrvantaApp&) {};
+    const auto nothing = [](test::AppRig&, MainWindow&) {};
     for (int page = 0; page < 3; ++page) {
         const std::string name = "onboarding-" + std::to_string(page + 1);
-        shoot(name.c_str(), fresh, [page](test::AppRig&, OrvantaApp& app) {
+        shoot(name.c_str(), fresh, [page](test::AppRig&, MainWindow& app) {
             qobject_cast<OnboardingScreen*>(app.root()->currentPage())->goTo(page);
         });
     }
@@ -99,13 +99,13 @@ TEST_F(Screens, Render) {
             rig.onboard();
         },
         nothing);
-    shoot("home-log-save-problem", onboarded, [](test::AppRig& rig, OrvantaApp& app) {
+    shoot("home-log-save-problem", onboarded, [](test::AppRig& rig, MainWindow& app) {
         home(app)->selectTab(HomeShell::log);
         rig.breakWrites();
         rig.controller().updateProfile([](Profile& profile) { profile.name = "Grace"; });
         test::waitUntil([&rig] { return rig.store().saveProblem(); });
     });
-    shoot("reward", onboarded, [](test::AppRig&, OrvantaApp& app) {
+    shoot("reward", onboarded, [](test::AppRig&, MainWindow& app) {
         Reward reward(120);
         reward.promotion = Rank{"Marketing Executive", 500};
         reward.tierUps = {"Brand positioning \u2192 Capable"};
@@ -118,11 +118,11 @@ TEST_F(Screens, Render) {
     });
     shoot(
         "home-learn", onboarded,
-        [](test::AppRig&, OrvantaApp& app) { home(app)->selectTab(HomeShell::learn); }, false,
+        [](test::AppRig&, MainWindow& app) { home(app)->selectTab(HomeShell::learn); }, false,
         true);
     shoot(
         "intro", onboarded,
-        [](test::AppRig&, OrvantaApp& app) {
+        [](test::AppRig&, MainWindow& app) {
             auto* intro = qobject_cast<StartupIntro*>(app.root()->currentPage());
             intro->animation()->pause();
             intro->animation()->setCurrentTime(1800);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ui/learn/learn_context.h"
+#include "ui/page/page_navigator.h"
 
 #include <QStackedWidget>
 
 namespace orvanta {
 
-// Pages over a base page (the home shell), one showing at a time: the base
+// Pages over a base page (the root page), one showing at a time: the base
 // stays alive underneath with its own state while pages open over it.
 class PageStack : public QStackedWidget, public PageNavigator {
     Q_OBJECT
@@ -24,6 +24,8 @@ public:
     void replace(QWidget* current, QWidget* page) override;
     void pop(QWidget* page) override;
     QWidget* top() const override;
+    // Closes every page over the base.
+    void closeAll();
 
 private:
     void _close(QWidget* page);

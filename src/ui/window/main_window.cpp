@@ -1,0 +1,69 @@
+#include "ui/window/main_window.h"
+
+#include "ui/page/page_stack.h"
+#include "ui/reward/reward_sheet.h"
+#include "ui/shell/save_problem_banner.h"
+#include "ui/theme/theme.h"
+#include "ui/window/root_page.h"
+
+#include <QLocale>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace orvanta {
+
+namespace {
+
+constexpr QSize kStartSize{1100, 760};
+constexpr QSize kSmallestSize{360, 520};
+
+} // namespace
+
+MainWindow::MainWindow(AppController& controller, CloudSync* sync, AppUpdater* updater,
+                       QWidget* parent)
+    : QWidget(parent)
+    , _pages(new PageStack())
+    , _context{.controller = controller,
+               .navigator = *_pages,
+               .showReward = &showReward,
+               .sync = sync,
+               .updater = updater}
+    , _banner(new SaveProblemBanner(controller))
+    , _updateSlot(new QVBoxLayout())
+    , _root(nullptr) {
+    // The one supported locale: dates and numbers read the same everywhere.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QStringLiteral("Orvanta"));
+    setMinimumSize(kSmallestSize);
+    resize(kStartSize);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* banners = new QVBoxLayout();
+    banners->setContentsMargins(theme::kSpace16, 0, theme::kSpace16, 0);
+    banners->setSpacing(0);
+    banners->addWidget(_banner);
+    _updateSlot->setContentsMargins(0, 0, 0, 0);
+    _updateSlot->setSpacing(0);
+    banners->addLayout(_updateSlot);
+    layout->addLayout(banners);
+    layout->addWidget(_pages, 1);
+
+    _root = new RootPage(_context);
+    _pages->setBase(_root);
+    // A different kind of root page (first run after a reset, the e-mail
+    // confirmation after a sign-out) closes whatever was open over the old one.
+    connect(_root, &RootPage::kindChanged, _pages, &PageStack::closeAll);
+    connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::instance().colors().pageBackground);
+}
+
+} // namespace orvanta

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ui/page/page_context.h"
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace orvanta {
+
+class PageStack;
+class RootPage;
+class SaveProblemBanner;
+
+// The app's one window, titled "Orvanta", in the light or dark theme as the
+// system is. From the top: the save-problem banner and the update banner's
+// slot, shown above every page, then the pages: the root page with the pages
+// opened over it. It owns the context every page is given.
+class MainWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(AppController& controller, CloudSync* sync = nullptr,
+                        AppUpdater* updater = nullptr, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    const PageContext& context() const { return _context; }
+    RootPage* root() const { return _root; }
+    PageStack* pages() const { return _pages; }
+    SaveProblemBanner* saveProblemBanner() const { return _banner; }
+    // Where the update banner goes.
+    QVBoxLayout* updateBannerSlot() const { return _updateSlot; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    PageStack* _pages;
+    PageContext _context;
+    SaveProblemBanner* _banner;
+    QVBoxLayout* _updateSlot;
+    RootPage* _root;
+};
+
+} // namespace orvanta
