@@ -75,9 +75,8 @@ TEST_F(AppShellMoving, FirstStartShowsTheFirstRunPagesThenHomeWithoutTheIntro) {
     }
     ASSERT_TRUE(_rig.controller().state().profile.onboarded);
     EXPECT_EQ(root().kind(), RootPage::Kind::home);
-    auto* stack = qobject_cast<PageStack*>(root().currentPage());
-    ASSERT_NE(stack, nullptr);
-    EXPECT_EQ(stack->base(), shell());
+    EXPECT_EQ(root().currentPage(), shell());
+    EXPECT_EQ(_app->pages()->base(), &root());
     EXPECT_EQ(shell()->currentTab(), HomeShell::quest);
 }
 
@@ -130,8 +129,7 @@ TEST(AppShellLearn, LearnTabOpensRealmPagesOverTheShellAndBackLeavesTheTabAsItWa
     auto* learn = qobject_cast<LearnScreen*>(shell->page(HomeShell::learn));
     ASSERT_NE(learn, nullptr);
     ASSERT_FALSE(learn->cards().empty());
-    auto* stack = qobject_cast<PageStack*>(shell->parentWidget());
-    ASSERT_NE(stack, nullptr);
+    PageStack* stack = app.pages();
 
     learn->openRealm(learn->cards().front()->realmId());
     auto* realm = qobject_cast<RealmScreen*>(stack->top());
