@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <set>
+#include <string>
 
 namespace orvanta {
 namespace {
@@ -150,6 +152,28 @@ TEST(ShippedContent, ModuleExamsRunAtTwoMinutesPerQuestion) {
         EXPECT_GT(track.module->credits, 0) << track.id;
         EXPECT_FALSE(track.module->outline.empty()) << track.id;
     }
+}
+
+// A learner must not be able to pass by picking the longest option, the one
+// that echoes the stem or the odd one out. The content lint scores each such
+// strategy on every realm, track and case-study set and also rejects
+// near-duplicate questions and explanations that name an option's position.
+TEST(ShippedContent, GivesNoSurfaceCluesToTheAnswer) {
+    const std::string python = ORVANTA_PYTHON;
+    if (python.empty()) {
+        GTEST_SKIP() << "No Python 3 interpreter was found when the build was configured; run "
+                        "tools/content_lint/content_lint.py by hand.";
+    }
+    const std::string command =
+        "\"" + python + "\" \"" ORVANTA_CONTENT_LINT "\" \"" ORVANTA_ASSETS "/content\" 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr) << command;
+    std::string report;
+    std::array<char, 4096> buffer{};
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+        report.append(buffer.data(), n);
+    }
+    EXPECT_EQ(pclose(pipe), 0) << report;
 }
 
 } // namespace
