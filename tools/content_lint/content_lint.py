@@ -13,7 +13,7 @@ position (options are shown shuffled, so "the first option" means nothing).
 
 Scoring: a strategy that picks among tied options gets the matching share of a
 point; a strategy that only applies to some questions (the only option with
-digits, the only distinct first word) guesses at random (a quarter point)
+digits, the only distinct first word, the only option with evidence words) guesses at random (a quarter point)
 where it does not apply. A set with no cues therefore scores about 25% on each.
 """
 
@@ -81,6 +81,20 @@ def only_digits_share(options: list[str], key: int) -> float:
     return 1.0 / len(options)
 
 
+EVIDENCE_WORDS = re.compile(
+    r"\b(?:evidence|evidenced|tests?|testing|tested|data|research|measured?|measures|measuring|pilot|"
+    r"trials?|proof|prove|verif(?:y|ied|iable)|agreed|explicit)\b",
+    re.IGNORECASE,
+)
+
+
+def only_evidence_words_share(options: list[str], key: int) -> float:
+    with_words = [i for i, o in enumerate(options) if EVIDENCE_WORDS.search(o)]
+    if len(with_words) == 1:
+        return 1.0 if with_words[0] == key else 0.0
+    return 1.0 / len(options)
+
+
 def first_word(option: str) -> str:
     found = words(option)
     return found[0] if found else ""
@@ -102,6 +116,7 @@ STRATEGIES = [
     ("stem-words", lambda q: stem_overlap_share(q.stem, q.options, q.answer), True),
     ("only-digits", lambda q: only_digits_share(q.options, q.answer), True),
     ("first-word", lambda q: distinct_first_word_share(q.options, q.answer), True),
+    ("evidence", lambda q: only_evidence_words_share(q.options, q.answer), False),
 ]
 
 POSITION_WORDS = re.compile(
@@ -215,7 +230,8 @@ def main(argv: list[str]) -> int:
         print(row)
     print(
         f"\n'!' marks a strategy above {args.max_score * 100:.0f}% on a set of {args.min_set} or more "
-        "questions; 3rd-long is shown for information. Random guessing scores 25%."
+        "questions; 3rd-long and evidence (the only option that speaks of evidence, tests or data) are "
+        "shown for information. Random guessing scores 25%."
     )
 
     pairs = alike_pairs(everything.questions, args.max_alike)
