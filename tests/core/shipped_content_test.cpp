@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace orvanta {
 namespace {
@@ -149,6 +153,135 @@ TEST(ShippedContent, ModuleExamsRunAtTwoMinutesPerQuestion) {
         EXPECT_EQ(track.module->examMinutes, 2 * track.module->examQuestions) << track.id;
         EXPECT_GT(track.module->credits, 0) << track.id;
         EXPECT_FALSE(track.module->outline.empty()) << track.id;
+    }
+}
+
+struct LintRun {
+    int status = -1;
+    std::string report;
+};
+
+// Runs the content lint over a content folder (one holding manifest.json).
+LintRun runContentLint(const std::filesystem::path& folder) {
+    const std::string command = "\"" + std::string(ORVANTA_PYTHON) +
+                                "\" \"" ORVANTA_CONTENT_LINT "\" \"" + folder.string() + "\" 2>&1";
+    LintRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        run.report = "could not run: " + command;
+        return run;
+    }
+    std::array<char, 4096> buffer{};
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+        run.report.append(buffer.data(), n);
+    }
+    run.status = pclose(pipe);
+    return run;
+}
+
+bool pythonFound() {
+    return !std::string(ORVANTA_PYTHON).empty();
+}
+
+// A learner must not be able to pass by picking the longest option, the one
+// that echoes the stem or the odd one out. The content lint scores each such
+// strategy on every realm, track and case-study set and also rejects
+// near-duplicate questions and explanations that name an option's position.
+TEST(ShippedContent, GivesNoSurfaceCluesToTheAnswer) {
+    if (!pythonFound()) {
+        GTEST_SKIP() << "No Python 3 interpreter was found when the build was configured; run "
+                        "tools/content_lint/content_lint.py by hand.";
+    }
+    const LintRun run = runContentLint(std::filesystem::path(ORVANTA_ASSETS) / "content");
+    EXPECT_EQ(run.status, 0) << run.report;
+}
+
+// One realm file of the given questions (JSON objects), in a fresh folder.
+std::filesystem::path writeRealm(const std::string& name,
+                                 const std::vector<std::string>& questions) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("orvanta_lint_" + name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "realms");
+    std::ofstream(folder / "manifest.json") << R"({"version": 1, "realms": ["realms/r.json"]})";
+    std::string joined;
+    for (const std::string& q : questions) {
+        joined += (joined.empty() ? "" : ",") + q;
+    }
+    std::ofstream(folder / "realms/r.json")
+        << R"({"id": "r", "name": "R", "tagline": "T", "icon": "hub", "color": "#112233",)"
+        << R"("skills": [{"id": "r.s", "name": "S", "lesson": {"title": "L", "body": ["B"],)"
+        << R"("keyPoints": ["K"]}, "questions": [)" << joined << "]}]}";
+    return folder;
+}
+
+std::string question(const std::string& id, const std::string& stem,
+                     const std::vector<std::string>& options, int answer,
+                     const std::string& explanation = "Because.") {
+    std::string text = R"({"id": ")" + id + R"(", "stem": ")" + stem + R"(", "options": [)";
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        text += (i == 0 ? "\"" : ", \"") + options[i] + "\"";
+    }
+    return text + "], \"answer\": " + std::to_string(answer) + R"(, "explanation": ")" +
+           explanation + "\"}";
+}
+
+TEST(ContentLint, FlagsEachKindOfGiveAwayAndPassesCleanQuestions) {
+    if (!pythonFound()) {
+        GTEST_SKIP() << "No Python 3 interpreter was found when the build was configured.";
+    }
+    const std::vector<std::string> words{
+        "apple",  "brick", "cedar",   "delta",   "ember",  "fjord",  "grove",   "harbour",
+        "inlet",  "jetty", "kiln",    "larch",   "meadow", "nettle", "orchard", "pier",
+        "quarry", "ridge", "spire",   "thicket", "upland", "valley", "willow",  "yarrow",
+        "zenith", "acorn", "bramble", "copse",   "dune",   "estuary"};
+    std::vector<std::string> alwaysLongest;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        alwaysLongest.push_back(
+            question("r.s.q" + std::to_string(i), "Which " + words[i] + " is it?",
+                     {"Short " + words[i], "The long and careful right " + words[i] + " answer",
+                      "Tiny", "Brief one"},
+                     1));
+    }
+    const struct {
+        std::string name;
+        std::vector<std::string> questions;
+        std::string expected; // empty: the lint passes
+    } cases[] = {
+        {"longest", alwaysLongest, "r: 'longest' scores 100.0% over 30 questions"},
+        {"alike",
+         {question("r.s.q1", "Which channel suits a launch to dentists in Leeds?",
+                   {"Trade press", "Radio", "Posters", "Cinema"}, 0),
+          question("r.s.q2", "Which channel suits a launch to dentists in York?",
+                   {"Trade press", "Radio", "Posters", "Cinema"}, 0)},
+         "r.s.q1 and r.s.q2 are"},
+        {"position",
+         {question("r.s.q1", "What does CPD stand for?",
+                   {"Continuing professional development", "Core planning data",
+                    "Customer purchase decision", "Central price database"},
+                   0, "The first option names it.")},
+         "names an option's position"},
+        {"clean",
+         {question("r.s.q1", "What does CPD stand for?",
+                   {"Core planning data", "Continuing professional development",
+                    "Customer purchase decision", "Central price database"},
+                   1, "It is the planned learning that keeps skills current."),
+          question("r.s.q2", "Which body runs the CAP Code?",
+                   {"The ICO", "Ofcom", "The Committees of Advertising Practice", "The CMA"}, 2,
+                   "CAP writes the code and the ASA applies it.")},
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path folder = writeRealm(c.name, c.questions);
+        const LintRun run = runContentLint(folder);
+        if (c.expected.empty()) {
+            EXPECT_EQ(run.status, 0) << run.report;
+        } else {
+            EXPECT_NE(run.status, 0) << run.report;
+            EXPECT_THAT(run.report, testing::HasSubstr(c.expected));
+        }
+        std::filesystem::remove_all(folder);
     }
 }
 
