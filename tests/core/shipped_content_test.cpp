@@ -49,9 +49,7 @@ TEST(ShippedContent, TracksCarryModulesWithOneMandatoryImpactModule) {
     for (const Realm& track : tracks) {
         SCOPED_TRACE(track.id);
         ASSERT_TRUE(track.module.has_value());
-        const std::size_t questions = track.questions().size();
-        EXPECT_GE(questions, 24u);
-        EXPECT_LE(questions, 40u);
+        EXPECT_GE(track.questions().size(), 60u);
         if (track.module->mandatory) {
             ++mandatory;
             EXPECT_EQ(track.name, "Marketing Impact");
@@ -61,11 +59,19 @@ TEST(ShippedContent, TracksCarryModulesWithOneMandatoryImpactModule) {
     EXPECT_EQ(mandatory, 1);
 }
 
-TEST(ShippedContent, CaseStudiesAskFourQuestionsOnKnownSkills) {
+// Every study track has at least one case study of its own.
+TEST(ShippedContent, EveryTrackHasACaseStudy) {
+    for (const Realm& track : shipped().tracks()) {
+        EXPECT_FALSE(shipped().casesFor(track.id).empty()) << track.id;
+    }
+}
+
+TEST(ShippedContent, CaseStudiesAskFourToSixQuestionsOnKnownSkills) {
     EXPECT_GE(shipped().caseStudies().size(), 10u);
     for (const CaseStudy& study : shipped().caseStudies()) {
         SCOPED_TRACE(study.id);
-        EXPECT_EQ(study.questions.size(), 4u);
+        EXPECT_GE(study.questions.size(), 4u);
+        EXPECT_LE(study.questions.size(), 6u);
         for (const Question& q : study.questions) {
             EXPECT_NE(shipped().skill(q.skillId), nullptr) << q.id << " names " << q.skillId;
         }
@@ -140,13 +146,17 @@ TEST(ShippedContent, CorrectAnswersAreSpreadOverAllFourPositions) {
     }
 }
 
-// Practice exams ask every question of a track at two minutes a question, and
-// the real exam figures shown beside them keep the same pace.
+// A practice module exam runs at two minutes a question and draws from a bank at
+// least twice its size, so two attempts differ.
 TEST(ShippedContent, ModuleExamsRunAtTwoMinutesPerQuestion) {
     for (const Realm& track : shipped().tracks()) {
         ASSERT_TRUE(track.module.has_value());
         EXPECT_EQ(track.module->level, 4) << track.id;
         EXPECT_EQ(track.module->examMinutes, 2 * track.module->examQuestions) << track.id;
+        EXPECT_GT(track.module->examQuestions, 0) << track.id;
+        EXPECT_GE(static_cast<std::int64_t>(track.questions().size()),
+                  2 * track.module->examQuestions)
+            << track.id;
         EXPECT_GT(track.module->credits, 0) << track.id;
         EXPECT_FALSE(track.module->outline.empty()) << track.id;
     }
