@@ -6,7 +6,9 @@
 
 #include <array>
 #include <filesystem>
+#include <iterator>
 #include <set>
+#include <sstream>
 
 namespace orvanta {
 namespace {
@@ -37,6 +39,31 @@ TEST(ShippedContent, EverySkillHasALessonAndEnoughEasierQuestions) {
                     [](const Question& q) { return q.difficulty == 1 || q.difficulty == 2; });
                 EXPECT_GE(easier, 3);
             }
+        }
+    }
+}
+
+std::ptrdiff_t wordCount(const std::string& text) {
+    std::istringstream in(text);
+    return std::distance(std::istream_iterator<std::string>(in),
+                         std::istream_iterator<std::string>());
+}
+
+// A track lesson's stated reading time matches its length at about 200 words a minute.
+TEST(ShippedContent, TrackLessonsStateAnHonestReadingTime) {
+    for (const Realm& track : shipped().tracks()) {
+        for (const Skill& skill : track.skills) {
+            const Lesson& lesson = skill.lesson;
+            std::ptrdiff_t words = wordCount(lesson.title) + wordCount(lesson.example);
+            for (const std::string& text : lesson.body) {
+                words += wordCount(text);
+            }
+            for (const std::string& text : lesson.keyPoints) {
+                words += wordCount(text);
+            }
+            EXPECT_NEAR(static_cast<double>(lesson.minutes), static_cast<double>(words) / 200.0,
+                        1.0)
+                << skill.id << " has " << words << " words";
         }
     }
 }
