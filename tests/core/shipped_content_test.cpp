@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,31 @@ TEST(ShippedContent, EverySkillHasALessonAndEnoughEasierQuestions) {
     }
 }
 
+std::ptrdiff_t wordCount(const std::string& text) {
+    std::istringstream in(text);
+    return std::distance(std::istream_iterator<std::string>(in),
+                         std::istream_iterator<std::string>());
+}
+
+// A track lesson's stated reading time matches its length at about 200 words a minute.
+TEST(ShippedContent, TrackLessonsStateAnHonestReadingTime) {
+    for (const Realm& track : shipped().tracks()) {
+        for (const Skill& skill : track.skills) {
+            const Lesson& lesson = skill.lesson;
+            std::ptrdiff_t words = wordCount(lesson.title) + wordCount(lesson.example);
+            for (const std::string& text : lesson.body) {
+                words += wordCount(text);
+            }
+            for (const std::string& text : lesson.keyPoints) {
+                words += wordCount(text);
+            }
+            EXPECT_NEAR(static_cast<double>(lesson.minutes), static_cast<double>(words) / 200.0,
+                        1.0)
+                << skill.id << " has " << words << " words";
+        }
+    }
+}
+
 TEST(ShippedContent, TracksCarryModulesWithOneMandatoryImpactModule) {
     const std::vector<Realm>& tracks = shipped().tracks();
     EXPECT_GE(tracks.size(), 4u);
@@ -53,9 +80,7 @@ TEST(ShippedContent, TracksCarryModulesWithOneMandatoryImpactModule) {
     for (const Realm& track : tracks) {
         SCOPED_TRACE(track.id);
         ASSERT_TRUE(track.module.has_value());
-        const std::size_t questions = track.questions().size();
-        EXPECT_GE(questions, 24u);
-        EXPECT_LE(questions, 40u);
+        EXPECT_GE(track.questions().size(), 60u);
         if (track.module->mandatory) {
             ++mandatory;
             EXPECT_EQ(track.name, "Marketing Impact");
@@ -65,11 +90,19 @@ TEST(ShippedContent, TracksCarryModulesWithOneMandatoryImpactModule) {
     EXPECT_EQ(mandatory, 1);
 }
 
-TEST(ShippedContent, CaseStudiesAskFourQuestionsOnKnownSkills) {
+// Every study track has at least one case study of its own.
+TEST(ShippedContent, EveryTrackHasACaseStudy) {
+    for (const Realm& track : shipped().tracks()) {
+        EXPECT_FALSE(shipped().casesFor(track.id).empty()) << track.id;
+    }
+}
+
+TEST(ShippedContent, CaseStudiesAskFourToSixQuestionsOnKnownSkills) {
     EXPECT_GE(shipped().caseStudies().size(), 10u);
     for (const CaseStudy& study : shipped().caseStudies()) {
         SCOPED_TRACE(study.id);
-        EXPECT_EQ(study.questions.size(), 4u);
+        EXPECT_GE(study.questions.size(), 4u);
+        EXPECT_LE(study.questions.size(), 6u);
         for (const Question& q : study.questions) {
             EXPECT_NE(shipped().skill(q.skillId), nullptr) << q.id << " names " << q.skillId;
         }
@@ -144,13 +177,17 @@ TEST(ShippedContent, CorrectAnswersAreSpreadOverAllFourPositions) {
     }
 }
 
-// Practice exams ask every question of a track at two minutes a question, and
-// the real exam figures shown beside them keep the same pace.
+// A practice module exam runs at two minutes a question and draws from a bank at
+// least twice its size, so two attempts differ.
 TEST(ShippedContent, ModuleExamsRunAtTwoMinutesPerQuestion) {
     for (const Realm& track : shipped().tracks()) {
         ASSERT_TRUE(track.module.has_value());
         EXPECT_EQ(track.module->level, 4) << track.id;
         EXPECT_EQ(track.module->examMinutes, 2 * track.module->examQuestions) << track.id;
+        EXPECT_GT(track.module->examQuestions, 0) << track.id;
+        EXPECT_GE(static_cast<std::int64_t>(track.questions().size()),
+                  2 * track.module->examQuestions)
+            << track.id;
         EXPECT_GT(track.module->credits, 0) << track.id;
         EXPECT_FALSE(track.module->outline.empty()) << track.id;
     }
