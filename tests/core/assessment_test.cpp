@@ -208,6 +208,30 @@ TEST_P(AssessmentSeeds, ModuleExamAsksEveryQuestionOfTheRealm) {
     EXPECT_EQ(assessment::moduleMockMinutes(exam), 48);
 }
 
+TEST_P(AssessmentSeeds, ModuleExamDrawsAsManyDistinctQuestionsAsTheModuleSays) {
+    Realm realm = realmWith("m", 24);
+    realm.module = ModuleInfo{.level = 4,
+                              .credits = 10,
+                              .examQuestions = 10,
+                              .examMinutes = 20,
+                              .outline = {},
+                              .mandatory = false};
+    const MockExam exam = assessment::buildModuleMock(realm, random);
+    const std::vector<Question> asked = exam.allQuestions();
+    ASSERT_EQ(asked.size(), 10u);
+    std::set<std::string> ids;
+    for (const Question& question : asked) {
+        EXPECT_EQ(question.skillId.rfind("m.", 0), 0u) << question.id;
+        ids.insert(question.id);
+    }
+    EXPECT_EQ(ids.size(), 10u);
+    EXPECT_EQ(assessment::moduleMockMinutes(exam), 20);
+
+    // A figure above the bank asks the whole bank.
+    realm.module->examQuestions = 40;
+    EXPECT_EQ(assessment::buildModuleMock(realm, random).allQuestions().size(), 24u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, AssessmentSeeds, testing::Values(1u, 7u, 42u, 2024u, 99991u));
 
 TEST(Assessment, BuildsDrawFromTheSystemSeededGeneratorWhenNoneIsGiven) {

@@ -54,7 +54,7 @@ struct Skill {
 struct ModuleInfo {
     std::int64_t level = 4;
     std::int64_t credits = 0;
-    // Questions and minutes of the real exam.
+    // Questions and minutes of the practice module exam the app sets.
     std::int64_t examQuestions = 0;
     std::int64_t examMinutes = 0;
     std::string outline;

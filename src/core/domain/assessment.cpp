@@ -110,6 +110,13 @@ MockExam buildModuleMock(const Realm& realm, std::mt19937& random) {
         section.questions.push_back(*question);
     }
     std::shuffle(section.questions.begin(), section.questions.end(), random);
+    // The module's figures describe the practice exam set here: a draw of that
+    // many questions from a bank at least twice as large, so two attempts
+    // differ. A bank smaller than the figure is asked whole.
+    if (realm.module && realm.module->examQuestions > 0 &&
+        static_cast<std::size_t>(realm.module->examQuestions) < section.questions.size()) {
+        section.questions.resize(static_cast<std::size_t>(realm.module->examQuestions));
+    }
     MockExam exam;
     exam.sections.push_back(std::move(section));
     return exam;
