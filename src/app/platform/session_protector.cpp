@@ -6,9 +6,7 @@
 #include <QStandardPaths>
 
 #ifdef _WIN32
-#include <windows.h>
-
-#include <dpapi.h>
+#include "platform/user_seal.h"
 #else
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -39,50 +37,30 @@ std::optional<QByteArray> fromBase64(const std::string& text) {
 
 namespace {
 
-// Bound to the signed-in Windows user; no prompt is ever shown.
+// Bound to the signed-in Windows user; no prompt is ever shown. The purpose
+// ties the sealed data to this use, so other programs' protected data is not
+// accepted as a session.
 class DpapiProtector final : public SessionProtector {
 public:
     std::optional<std::string> protect(const std::string& plain) override {
-        DATA_BLOB input{static_cast<DWORD>(plain.size()),
-                        reinterpret_cast<BYTE*>(const_cast<char*>(plain.data()))};
-        DATA_BLOB entropy = purpose();
-        DATA_BLOB output{};
-        if (!CryptProtectData(&input, L"Orvanta cloud session", &entropy, nullptr, nullptr,
-                              CRYPTPROTECT_UI_FORBIDDEN, &output)) {
+        const auto sealed = ::orvanta::platform::sealForUser(plain, kPurpose);
+        if (!sealed) {
             return std::nullopt;
         }
-        const QByteArray sealed(reinterpret_cast<const char*>(output.pbData),
-                                static_cast<qsizetype>(output.cbData));
-        LocalFree(output.pbData);
-        return sealed.toBase64().toStdString();
+        return QByteArray::fromStdString(*sealed).toBase64().toStdString();
     }
 
     std::optional<std::string> unprotect(const std::string& sealed) override {
-        auto bytes = fromBase64(sealed);
+        const auto bytes = fromBase64(sealed);
         if (!bytes) {
             return std::nullopt;
         }
-        DATA_BLOB input{static_cast<DWORD>(bytes->size()), reinterpret_cast<BYTE*>(bytes->data())};
-        DATA_BLOB entropy = purpose();
-        DATA_BLOB output{};
-        if (!CryptUnprotectData(&input, nullptr, &entropy, nullptr, nullptr,
-                                CRYPTPROTECT_UI_FORBIDDEN, &output)) {
-            return std::nullopt;
-        }
-        std::string plain(reinterpret_cast<const char*>(output.pbData), output.cbData);
-        SecureZeroMemory(output.pbData, output.cbData);
-        LocalFree(output.pbData);
-        return plain;
+        return ::orvanta::platform::openForUser(std::string_view(bytes->constData(), bytes->size()),
+                                                kPurpose);
     }
 
 private:
-    // Ties the sealed data to this use, so other programs' protected data is not
-    // accepted as a session.
-    static DATA_BLOB purpose() {
-        static char kPurpose[] = "orvanta-session-v1";
-        return DATA_BLOB{static_cast<DWORD>(sizeof(kPurpose) - 1),
-                         reinterpret_cast<BYTE*>(kPurpose)};
-    }
+    static constexpr std::string_view kPurpose = "orvanta-session-v1";
 };
 
 } // namespace
