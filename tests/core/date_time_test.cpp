@@ -107,8 +107,13 @@ TEST(DateTime, CalendarDaysKeepTheWallClockAcrossChanges) {
 }
 
 TEST(DateTime, EpochConversionsAgreeWithTheZone) {
+#ifdef _WIN32
+    // Windows' zone data has no history: 1970 follows today's rules there.
+    EXPECT_EQ(DateTime::fromEpochMicros(0).toString(), "1970-01-01T00:00:00.000");
+#else
     EXPECT_EQ(DateTime::fromEpochMicros(0).toString(),
               "1970-01-01T01:00:00.000"); // BST all year in 1970
+#endif
     EXPECT_EQ(at(2024, 1, 1).toEpochMicros(), 1704067200LL * 1'000'000);
     EXPECT_EQ(at(2024, 7, 1).toEpochMicros(), (1719792000LL - 3600) * 1'000'000);
 }
