@@ -13,8 +13,8 @@ std::string psQuote(std::string_view text) {
             continue;
         }
         // U+2018..U+201B are E2 80 98..9B in UTF-8.
-        if (c == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' &&
-            text[i + 2] >= '\x98' && text[i + 2] <= '\x9B') {
+        if (c == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' && text[i + 2] >= '\x98' &&
+            text[i + 2] <= '\x9B') {
             const std::string_view quote = text.substr(i, 3);
             quoted += quote.substr(1);
             quoted += quote;

@@ -19,8 +19,8 @@ class LightThemeValue {
 public:
     LightThemeValue() {
         DWORD size = sizeof(_saved);
-        _had = RegGetValueW(HKEY_CURRENT_USER, kPersonalize, L"AppsUseLightTheme",
-                            RRF_RT_REG_DWORD, nullptr, &_saved, &size) == ERROR_SUCCESS;
+        _had = RegGetValueW(HKEY_CURRENT_USER, kPersonalize, L"AppsUseLightTheme", RRF_RT_REG_DWORD,
+                            nullptr, &_saved, &size) == ERROR_SUCCESS;
     }
     ~LightThemeValue() {
         if (_had) {

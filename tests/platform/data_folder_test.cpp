@@ -28,7 +28,9 @@ public:
 
 private:
 #ifdef _WIN32
-    static std::wstring wide(const std::string& text) { return pathFromUtf8(text).wstring(); }
+    static std::wstring wide(const std::string& text) {
+        return pathFromUtf8(text).wstring();
+    }
     static std::optional<std::string> read(const std::string& name) {
         const DWORD length = GetEnvironmentVariableW(wide(name).c_str(), nullptr, 0);
         if (length == 0) {

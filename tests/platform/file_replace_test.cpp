@@ -66,8 +66,8 @@ TEST(ReplaceFileFailure, NamesTheDocumentAndKeepsTheOld) {
     ScratchFolder scratch;
     const auto document = scratch.path() / "state.json";
     writeText(document, "old");
-    const std::string problem =
-        replaceFile(scratch.path() / "missing.tmp", document, ReplaceRetry{2, std::chrono::milliseconds(1)});
+    const std::string problem = replaceFile(scratch.path() / "missing.tmp", document,
+                                            ReplaceRetry{2, std::chrono::milliseconds(1)});
     EXPECT_THAT(problem, HasSubstr("Could not replace " + utf8(document) + ": "));
     EXPECT_GT(problem.size(), ("Could not replace " + utf8(document) + ": ").size());
     EXPECT_EQ(readText(document), "old");
