@@ -1,6 +1,12 @@
 # Compiler settings shared by every target of ours.
 
 function(orvanta_strict_warnings target)
+  if(MSVC)
+    # Visual C++ on a Windows build machine: sources are UTF-8; its warnings
+    # are shown but do not stop the build (GCC's -Werror builds are the gate).
+    target_compile_options(${target} PRIVATE /W4 /utf-8 /permissive- /Zc:__cplusplus /bigobj)
+    return()
+  endif()
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wshadow -Wpedantic -Werror
     -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual

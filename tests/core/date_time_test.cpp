@@ -78,6 +78,27 @@ TEST(DateTime, AddingSecondsAcrossFallBackRepeatsTheHour) {
     EXPECT_EQ(at(2025, 10, 26, 0, 0).addSeconds(24 * 3600).toString(), "2025-10-26T23:00:00.000");
 }
 
+TEST(DateTime, AmbiguousAndSkippedTimesTakeTheOffsetBeforeTheChange) {
+    // 2025-10-26 01:30 happens twice (BST, then GMT): the first is meant.
+    // 2025-03-30 01:30 never happens: it is read at GMT, so 01:30 UTC.
+    constexpr std::int64_t kRepeated = (1761442200LL - 3600) * 1'000'000; // 00:30 UTC
+    constexpr std::int64_t kSkipped = 1743298200LL * 1'000'000;           // 01:30 UTC
+    // Each conversion follows one of a summer and a winter time, since a C
+    // library's mktime may remember which it saw last.
+    for (const DateTime& previous : {at(2025, 7, 1, 12), at(2025, 12, 1, 12)}) {
+        SCOPED_TRACE(previous.toString());
+        (void)previous.toEpochMicros();
+        EXPECT_EQ(at(2025, 10, 26, 1, 30).toEpochMicros(), kRepeated);
+        (void)previous.toEpochMicros();
+        EXPECT_EQ(DateTime::parse("2025-10-26T01:30")->toEpochMicros(), kRepeated);
+        (void)previous.toEpochMicros();
+        EXPECT_EQ(at(2025, 3, 30, 1, 30).toEpochMicros(), kSkipped);
+    }
+    EXPECT_EQ(DateTime::fromEpochMicros(kSkipped).toString(), "2025-03-30T02:30:00.000");
+    EXPECT_EQ(DateTime::fromEpochMicros(kRepeated + 3600LL * 1'000'000).toString(),
+              "2025-10-26T01:30:00.000");
+}
+
 TEST(DateTime, CalendarDaysKeepTheWallClockAcrossChanges) {
     EXPECT_EQ(at(2025, 3, 29, 12).addDays(1).toString(), "2025-03-30T12:00:00.000");
     EXPECT_EQ(at(2025, 10, 27, 0).addDays(-1).toString(), "2025-10-26T00:00:00.000");
@@ -86,8 +107,13 @@ TEST(DateTime, CalendarDaysKeepTheWallClockAcrossChanges) {
 }
 
 TEST(DateTime, EpochConversionsAgreeWithTheZone) {
+#ifdef _WIN32
+    // Windows' zone data has no history: 1970 follows today's rules there.
+    EXPECT_EQ(DateTime::fromEpochMicros(0).toString(), "1970-01-01T00:00:00.000");
+#else
     EXPECT_EQ(DateTime::fromEpochMicros(0).toString(),
               "1970-01-01T01:00:00.000"); // BST all year in 1970
+#endif
     EXPECT_EQ(at(2024, 1, 1).toEpochMicros(), 1704067200LL * 1'000'000);
     EXPECT_EQ(at(2024, 7, 1).toEpochMicros(), (1719792000LL - 3600) * 1'000'000);
 }

@@ -1,6 +1,7 @@
 #include "app/data/state_store.h"
 
 #include "app/data/storage_io.h"
+#include "platform/data_folder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPromise>
-#include <QStandardPaths>
 #include <QThread>
 
 namespace orvanta {
@@ -66,16 +66,7 @@ FileStateStore::~FileStateStore() {
 }
 
 QString FileStateStore::defaultDirectory() {
-    const QString appData = qEnvironmentVariable("APPDATA");
-    if (!appData.isEmpty()) {
-        return QDir(appData).filePath(QStringLiteral("Orvanta"));
-    }
-#ifdef Q_OS_WIN
-    return QDir::current().filePath(QStringLiteral("Orvanta"));
-#else
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-        .filePath(QStringLiteral("Orvanta"));
-#endif
+    return QString::fromStdU16String(platform::dataFolder().u16string());
 }
 
 bool FileStateStore::waitForWrites(int msecs) {

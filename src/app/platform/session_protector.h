@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#ifndef _WIN32
+#include "platform/user_seal.h"
+#endif
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,11 +52,8 @@ public:
     const QString& keyFile() const { return _keyFile; }
 
 private:
-    // The key, made when `create` and none exists; none when it cannot be had.
-    std::optional<QByteArray> key(bool create);
-
     QString _keyFile;
-    std::optional<QByteArray> _key;
+    ::orvanta::platform::KeyFileSeal _seal;
 };
 #endif
 

@@ -3,6 +3,7 @@
 #include "app/update/package_archive.h"
 #include "app/update/release_signature.h"
 #include "core/data/json_reader.h"
+#include "platform/powershell_command.h"
 
 #include <nlohmann/json.hpp>
 
@@ -156,13 +157,8 @@ WindowsUpdate::Settings WindowsUpdate::buildSettings() {
     settings.currentVersion = QStringLiteral(ORVANTA_VERSION_TEXT);
     settings.installDir = QCoreApplication::applicationDirPath();
     settings.workDir = QDir(QDir::tempPath()).filePath(QStringLiteral("Orvanta-update"));
-    QString systemRoot = qEnvironmentVariable("SystemRoot");
-    if (systemRoot.isEmpty()) {
-        systemRoot = QStringLiteral("C:\\Windows");
-    }
-    settings.powerShell = QDir::toNativeSeparators(
-        QDir(systemRoot)
-            .filePath(QStringLiteral("System32/WindowsPowerShell/v1.0/powershell.exe")));
+    settings.powerShell = QString::fromStdString(
+        platform::windowsPowerShell(qEnvironmentVariable("SystemRoot").toStdString()));
     settings.processId = QCoreApplication::applicationPid();
     settings.run = systemProcessRunner();
     settings.exit = [](int code) { QCoreApplication::exit(code); };
@@ -281,23 +277,7 @@ bool WindowsUpdate::verifySignature(const WindowsRelease& release) const {
 }
 
 QString WindowsUpdate::_ps(const QString& text) {
-    QString quoted;
-    quoted.reserve(text.size() + 8);
-    for (const QChar c : text) {
-        quoted.append(c);
-        switch (c.unicode()) {
-        case 0x0027:
-        case 0x2018:
-        case 0x2019:
-        case 0x201A:
-        case 0x201B:
-            quoted.append(c);
-            break;
-        default:
-            break;
-        }
-    }
-    return quoted;
+    return QString::fromStdString(platform::psQuote(text.toStdString()));
 }
 
 std::optional<QString> WindowsUpdate::installProblem() const {
@@ -431,30 +411,11 @@ QCoro::Task<QString> WindowsUpdate::unpack(QString package, std::int64_t build) 
 
 QString WindowsUpdate::applyScript(const QString& installDir, std::int64_t processId,
                                    const QString& staging) {
-    const QString s = _ps(QDir::toNativeSeparators(staging));
-    const QString i = _ps(QDir::toNativeSeparators(installDir));
-    const QString l = _ps(
-        QDir::toNativeSeparators(QFileInfo(staging).dir().filePath(QStringLiteral("update.log"))));
-    const QString p = QString::number(processId);
-    return QStringLiteral("$ErrorActionPreference = 'Stop'\n") + QStringLiteral("try {\n") +
-           QStringLiteral("  Wait-Process -Id ") + p +
-           QStringLiteral(" -Timeout 60 -ErrorAction SilentlyContinue\n") +
-           QStringLiteral("  Start-Sleep -Milliseconds 500\n") + QStringLiteral("  robocopy '") +
-           s + QStringLiteral("' '") + i +
-           QStringLiteral("' /E /R:10 /W:1 /NFL /NDL /NJH /NJS /NP | Out-Null\n") +
-           QStringLiteral("  if ($LASTEXITCODE -ge 8) { throw \"robocopy failed with code "
-                          "$LASTEXITCODE\" }\n") +
-           QStringLiteral("  \"$(Get-Date -Format s) updated from '") + s +
-           QStringLiteral("'\" | Out-File -LiteralPath '") + l +
-           QStringLiteral("' -Append -Encoding utf8\n") + QStringLiteral("} catch {\n") +
-           QStringLiteral(
-               "  \"$(Get-Date -Format s) update failed: $_\" | Out-File -LiteralPath '") +
-           l + QStringLiteral("' -Append -Encoding utf8\n") + QStringLiteral("}\n") +
-           QStringLiteral("Start-Process -FilePath '") + i +
-           QStringLiteral("\\orvanta.exe' -WorkingDirectory '") + i + QStringLiteral("'\n") +
-           QStringLiteral("Start-Sleep -Seconds 2\n") +
-           QStringLiteral("Remove-Item -LiteralPath '") + s +
-           QStringLiteral("' -Recurse -Force -ErrorAction SilentlyContinue\n");
+    const QString log = QFileInfo(staging).dir().filePath(QStringLiteral("update.log"));
+    return QString::fromStdString(
+        platform::applyUpdateScript(QDir::toNativeSeparators(installDir).toStdString(), processId,
+                                    QDir::toNativeSeparators(staging).toStdString(),
+                                    QDir::toNativeSeparators(log).toStdString()));
 }
 
 QStringList WindowsUpdate::powerShellArguments(const QString& command) const {
@@ -465,16 +426,9 @@ QStringList WindowsUpdate::powerShellArguments(const QString& command) const {
 QCoro::Task<> WindowsUpdate::launchHelper(QString script) const {
     // Started through the management interface, the helper is no child of this
     // process and outlives it.
-    const QString commandLine =
-        QStringLiteral("\"") + _settings.powerShell +
-        QStringLiteral("\" -NoProfile -NonInteractive -ExecutionPolicy Bypass "
-                       "-WindowStyle Hidden -File \"") +
-        QDir::toNativeSeparators(script) + QStringLiteral("\"");
     const QString command =
-        QStringLiteral(
-            "$r = Invoke-CimMethod -ClassName Win32_Process -MethodName Create -Arguments "
-            "@{ CommandLine = '") +
-        _ps(commandLine) + QStringLiteral("' }; exit $r.ReturnValue");
+        QString::fromStdString(platform::launchThroughManagementCommand(platform::helperCommandLine(
+            _settings.powerShell.toStdString(), QDir::toNativeSeparators(script).toStdString())));
     const ProcessResult result =
         co_await _settings.run(_settings.powerShell, powerShellArguments(command));
     if (result.exitCode != 0) {

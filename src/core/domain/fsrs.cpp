@@ -39,7 +39,13 @@ double Fsrs::retrievability(double elapsedDays, double stability) const {
 }
 
 std::int64_t Fsrs::nextIntervalDays(double stability) const {
-    const double interval = stability / kFactor * (std::pow(_desiredRetention, 1.0 / kDecay) - 1.0);
+    // R^(1/kDecay) is R^-2, worked out with multiplication and division only:
+    // C libraries' pow differ in the last bit (MinGW's gives 1.5000000000000011
+    // days where glibc gives 1.4999999999999998), which would round an interval
+    // to another day on Windows than on Linux.
+    static_assert(kDecay == -0.5);
+    const double interval =
+        stability / kFactor * (1.0 / (_desiredRetention * _desiredRetention) - 1.0);
     if (!(interval >= 1.0)) {
         return 1;
     }

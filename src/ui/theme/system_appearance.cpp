@@ -8,6 +8,8 @@
 #include <QSettings>
 
 #ifdef Q_OS_WIN
+#include "platform/appearance_settings.h"
+
 #include <qt_windows.h>
 #endif
 
@@ -80,15 +82,11 @@ public:
 private:
     void read() {
         // A missing value (older Windows) means light apps.
-        const QSettings personalize(
-            QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\"
-                           "Themes\\Personalize"),
-            QSettings::NativeFormat);
-        const bool light = personalize.value(QStringLiteral("AppsUseLightTheme"), 1).toInt() != 0;
-        setBrightness(light ? Brightness::light : Brightness::dark);
-        BOOL animate = TRUE;
-        if (SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &animate, 0) != 0) {
-            setReducedMotion(animate == FALSE);
+        const platform::AppearanceSettings settings = platform::readAppearanceSettings();
+        setBrightness(settings.appsUseLightTheme.value_or(true) ? Brightness::light
+                                                                : Brightness::dark);
+        if (settings.animations) {
+            setReducedMotion(!*settings.animations);
         }
     }
 };
