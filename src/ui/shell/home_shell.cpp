@@ -6,6 +6,7 @@
 #include "ui/components/page_body.h"
 #include "ui/shell/navigation.h"
 #include "ui/shell/save_problem_banner.h"
+#include "ui/shell/startup_notice.h"
 #include "ui/shell/xp_chip.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -62,6 +63,7 @@ HomeShell::HomeShell(const AppScope& scope, QWidget* parent)
     , _updateSlot(new QVBoxLayout())
     , _pages(new QStackedWidget()) {
     setObjectName(QStringLiteral("homeShell"));
+    showStartupNoticeOnce(scope.controller(), this);
 
     _topBar->setObjectName(QStringLiteral("topBar"));
     _topBar->setFixedHeight(kTopBarHeight);
