@@ -50,13 +50,11 @@ struct Running {
         sync.reset();
     }
 
-    // Queued writes get a few seconds to land before the process ends.
+    // Queued writes get about five seconds in all to land before the process
+    // ends; a write stalled beyond that is left behind (the document on disk
+    // stays whole either way).
     void waitForWrites() const {
-        for (const auto& store : {stateStore.get(), syncStore.get()}) {
-            if (auto* file = dynamic_cast<FileStateStore*>(store)) {
-                file->waitForWrites(5000);
-            }
-        }
+        FileStateStore::waitForAll({stateStore.get(), syncStore.get()}, 5000);
     }
 };
 
@@ -125,7 +123,7 @@ int main(int argc, char** argv) {
     Theme::instance().install(application);
 
     // One copy per account: a second launch brings the first to the front.
-    SingleInstance instance(QStringLiteral("orvanta"));
+    SingleInstance instance(QStringLiteral("orvanta"), FileStateStore::defaultDirectory());
     switch (instance.claim()) {
     case SingleInstance::Claim::first:
         break;
@@ -146,6 +144,11 @@ int main(int argc, char** argv) {
             running.window->activateWindow();
         }
     });
+
+    // A copy that is quitting no longer comes to the front: a launch meanwhile
+    // waits for it to end and then starts normally.
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &instance,
+                     [&instance] { instance.stopAnswering(); });
 
     // Start up inside the event loop, so a failed start can end it.
     QTimer::singleShot(0, &application, [&running, &updater, &application] {

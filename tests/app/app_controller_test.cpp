@@ -1,6 +1,7 @@
 #include "app/state/app_controller.h"
 
 #include "app/data/state_store.h"
+#include "app/data/storage_io.h"
 #include "app/state/sync_hook.h"
 #include "core/data/content_pack.h"
 #include "core/domain/cpd_rules.h"
@@ -18,6 +19,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 namespace orvanta {
 namespace {
@@ -108,6 +111,38 @@ TEST_F(AppControllerTest, DocumentThatDoesNotParseStartsFreshWithACopySetAside) 
     QFile copy(_folder.filePath(corruptCopies()[0]));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), QByteArray(R"({"v":1,"xp":12.0})"));
+}
+
+TEST_F(AppControllerTest, SetAsideFileIsNamedOnceInTheStartupNotice) {
+    writeState(R"({"v":1,"xp":12.0})");
+    const auto controller = create();
+    ASSERT_EQ(corruptCopies().size(), 1);
+    EXPECT_EQ(controller->startupNotice(),
+              QStringLiteral("Your saved progress couldn't be read, so Orvanta started afresh. "
+                             "The unreadable file was kept as ") +
+                  corruptCopies()[0] + QStringLiteral(" in ") +
+                  QDir::toNativeSeparators(QDir(_folder.path()).absolutePath()) +
+                  QStringLiteral("."));
+    controller->clearStartupNotice();
+    EXPECT_TRUE(controller->startupNotice().isEmpty());
+}
+
+TEST_F(AppControllerTest, ReadableStateHasNoStartupNotice) {
+    EXPECT_TRUE(create()->startupNotice().isEmpty());
+}
+
+// Full disk or read-only folder: starting fresh would let the first commit
+// overwrite the learner's only copy, so start-up stops instead.
+TEST_F(AppControllerTest, DocumentThatCannotBeSetAsideStopsStartup) {
+    for (const QByteArray& bytes : {QByteArray(R"({"v":1,"xp":12.0})"), QByteArray("{\"xp\":")}) {
+        writeState(bytes);
+        storageio::setFaultInjector([](storageio::FileOperation op, const QString&) {
+            return op == storageio::FileOperation::copy ? EROFS : 0;
+        });
+        EXPECT_THROW(create(), StateStoreError) << bytes.toStdString();
+        storageio::setFaultInjector({});
+        EXPECT_TRUE(corruptCopies().isEmpty());
+    }
 }
 
 TEST_F(AppControllerTest, CommitNotifiesSavesAndTellsTheSyncEngine) {

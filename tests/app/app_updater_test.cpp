@@ -382,6 +382,26 @@ TEST_F(Updater, StalledOrRefusedDownloadIsAConnectionFailureAndALaterAttemptRepl
     EXPECT_EQ(_rig.exits, std::vector{0});
 }
 
+// A local disk problem is said as such, not passed off as a connection problem.
+TEST_F(Updater, DownloadThatCannotBeStoredSaysWhatFailed) {
+    check();
+    ASSERT_TRUE(QDir().mkpath(_rig.packageFile()));
+    install();
+    EXPECT_EQ(updater().status(), UpdateStatus::failed);
+    const QString opening =
+        prepared(QStringLiteral("couldn't open ") + QDir::toNativeSeparators(_rig.packageFile()))
+            .chopped(QStringLiteral("). Try again.").size());
+    EXPECT_TRUE(updater().msg().value_or(QString()).startsWith(opening))
+        << updater().msg().value_or(QString()).toStdString();
+    EXPECT_EQ(packageRequests(), 0);
+
+    ASSERT_TRUE(QDir(_rig.workDir).removeRecursively());
+    writeFile(_rig.workDir, "a file where the folder goes");
+    install();
+    EXPECT_EQ(updater().msg(), prepared(QStringLiteral("couldn't create the folder ") +
+                                        QDir::toNativeSeparators(_rig.workDir)));
+}
+
 TEST_F(Updater, CheckWhileDownloadingDoesNothing) {
     check();
     _rig.server.stallAfter(UpdateRig::kPackagePath, 1000);

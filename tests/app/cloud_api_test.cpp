@@ -180,11 +180,28 @@ TEST_F(CloudApiTest, AuthAnswerWithoutExpiryOrEmailLastsAnHourAndHasNoEmail) {
                                  "user": {"id": "u1", "email": null}})"});
     EXPECT_EQ(test::run(_api->verifyCode("x@example.com", "1")).expires,
               at(2025, 3, 12, 9, 31, 30));
+
+    // So large the arithmetic would overflow: the latest time there is, never a
+    // wrapped-around one in the past; and it survives being stored.
+    const DateTime latest = DateTime::fromParts(Date{9999, 12, 31}, 23, 59, 59, 999999);
+    for (const char* huge : {"9223372036854775807", "1e300", "9223372036854"}) {
+        _cloud.failNext("POST", "/auth/v1/verify",
+                        {.status = 200,
+                         .body = std::string(R"({"access_token": "a", "refresh_token": "r",
+                                 "expires_in": )") +
+                                 huge + R"(, "user": {"id": "u1"}})"});
+        const Session far = test::run(_api->verifyCode("x@example.com", "1"));
+        EXPECT_EQ(far.expires, latest) << huge;
+        EXPECT_EQ(Session::fromJson(far.toJson()), far) << huge;
+    }
 }
 
 TEST_F(CloudApiTest, AnswersOfTheWrongShapeAreNeitherRefusalsNorConnectionFailures) {
     const Session session = signIn();
-    for (const std::string body : {"not json", R"({"rows": []})", R"([{"data": [], "rev": 1}])"}) {
+    const std::string deepRow = R"([{"data": {"a": )" + std::string(20000, '[') +
+                                std::string(20000, ']') + R"(}, "rev": 1}])";
+    for (const std::string& body : {std::string("not json"), std::string(R"({"rows": []})"),
+                                    std::string(R"([{"data": [], "rev": 1}])"), deepRow}) {
         _cloud.failNext("GET", "/rest/v1/user_state", {.status = 200, .body = body});
         const auto failure = failureOf(_api->fetch(session));
         EXPECT_TRUE(failsWith<FormatError>(failure)) << body;

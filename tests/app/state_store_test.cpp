@@ -1,5 +1,7 @@
 #include "app/data/state_store.h"
 
+#include "app/data/storage_io.h"
+
 #include "support/app/qt_wait.h"
 
 #include <nlohmann/json.hpp>
@@ -10,8 +12,14 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <cerrno>
+#include <thread>
+#include <unistd.h>
 
 namespace orvanta {
 namespace {
@@ -109,6 +117,85 @@ TEST_F(FileStateStoreTest, FailedWriteRaisesTheFlagAndALaterSuccessLowersIt) {
     EXPECT_FALSE(changes.at(1).at(0).toBool());
 }
 
+// Fails one file operation of the writes in `folder` with `error`, while it lives.
+class InjectedFault {
+public:
+    InjectedFault(storageio::FileOperation operation, int error) {
+        storageio::setFaultInjector(
+            [operation, error](storageio::FileOperation at, const QString&) {
+                return at == operation ? error : 0;
+            });
+    }
+    ~InjectedFault() { storageio::setFaultInjector({}); }
+    InjectedFault(const InjectedFault&) = delete;
+    InjectedFault& operator=(const InjectedFault&) = delete;
+};
+
+// A full disk: the write fails with the system's reason, the partial temporary
+// file goes, the earlier document stays, and the store says the disk was full.
+TEST_F(FileStateStoreTest, FullDiskKeepsTheSystemsReasonAndRemovesThePartialFile) {
+    test::waitFor(_store.save(document(1)));
+    const QString temporary = path() + QStringLiteral(".tmp");
+    ASSERT_EQ(::symlink("/dev/full", QFile::encodeName(temporary).constData()), 0);
+
+    test::waitFor(_store.save(document(2)));
+    EXPECT_TRUE(_store.saveProblem());
+    EXPECT_TRUE(_store.saveProblemIsDiskFull());
+    EXPECT_TRUE(_store.lastProblem().contains(QStringLiteral("No space left on device")))
+        << _store.lastProblem().toStdString();
+    EXPECT_FALSE(QFileInfo(temporary).isSymLink() || QFile::exists(temporary));
+    EXPECT_EQ(fileBytes(path()), QByteArray(R"({"n":1})"));
+}
+
+// Each file operation of a write failing once: the flag goes up with the
+// system's reason, the earlier whole document stays, and the next save lands.
+TEST_F(FileStateStoreTest, EachFailingFileOperationRaisesTheFlagAndTheRetryLands) {
+    using Op = storageio::FileOperation;
+    int next = 1;
+    test::waitFor(_store.save(document(next)));
+    for (const Op op : {Op::open, Op::write, Op::flush, Op::rename, Op::folderFlush}) {
+        SCOPED_TRACE(static_cast<int>(op));
+        {
+            const InjectedFault fault(op, EACCES);
+            test::waitFor(_store.save(document(next + 1)));
+        }
+        EXPECT_TRUE(_store.saveProblem());
+        EXPECT_FALSE(_store.saveProblemIsDiskFull());
+        EXPECT_TRUE(_store.lastProblem().contains(QStringLiteral("Permission denied")))
+            << _store.lastProblem().toStdString();
+        EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".tmp")));
+        const QByteArray onDisk = fileBytes(path());
+        // Only a failed folder flush comes after the new document is in place.
+        EXPECT_EQ(onDisk, QByteArray::fromStdString(
+                              document(op == Op::folderFlush ? next + 1 : next).dump()));
+
+        ++next;
+        test::waitFor(_store.save(document(next)));
+        EXPECT_FALSE(_store.saveProblem());
+        EXPECT_EQ(fileBytes(path()), QByteArray::fromStdString(document(next).dump()));
+    }
+}
+
+// Quitting waits a bounded time for a stalled write, and the store can then
+// be destroyed without waiting for it.
+TEST_F(FileStateStoreTest, QuitWaitIsBoundedWhenAWriteStalls) {
+    std::atomic<bool> release = false;
+    storageio::setFaultInjector([&release](storageio::FileOperation op, const QString&) {
+        while (op == storageio::FileOperation::write && !release) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return 0;
+    });
+    auto stalled = std::make_unique<FileStateStore>(_folder.path(), QStringLiteral("sync"));
+    stalled->save(document(1));
+    EXPECT_FALSE(FileStateStore::waitForAll({&_store, stalled.get()}, 200));
+    stalled.reset(); // returns at once: the write is left to finish on its own
+    release = true;
+    storageio::setFaultInjector({});
+    EXPECT_TRUE(test::waitUntil(
+        [this] { return QFile::exists(_folder.filePath(QStringLiteral("sync.json"))); }));
+}
+
 TEST_F(FileStateStoreTest, MissingFolderIsCreated) {
     FileStateStore nested(_folder.filePath(QStringLiteral("a/b")), QStringLiteral("sync"));
     test::waitFor(nested.save(document(1)));
@@ -155,13 +242,28 @@ TEST_P(FileStateStoreUnreadable, IsSetAsideAndLoadsAsNone) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileStateStoreUnreadable,
     testing::Values(UnreadableCase{"JsonArray", "[]"}, UnreadableCase{"NotJson", "{\"n\":"},
-                    UnreadableCase{"NotUtf8", "{\"n\":\"\xff\xfe\"}"}, UnreadableCase{"Empty", ""}),
+                    UnreadableCase{"NotUtf8", "{\"n\":\"\xff\xfe\"}"}, UnreadableCase{"Empty", ""},
+                    UnreadableCase{"NestedTooDeeply", "{\"a\":" + QByteArray(20000, '[') +
+                                                          QByteArray(20000, ']') + "}"}),
     [](const testing::TestParamInfo<UnreadableCase>& row) { return std::string(row.param.name); });
 
 TEST_F(FileStateStoreTest, FileThatCanNeitherBeReadNorCopiedStopsTheLoad) {
     // A folder in the document's place can be neither read nor copied.
     ASSERT_TRUE(QDir(_folder.path()).mkdir(QStringLiteral("state.json")));
     EXPECT_THROW(load(), StateStoreError);
+}
+
+// A full disk or a read-only folder: starting fresh would overwrite the only copy.
+TEST_F(FileStateStoreTest, UnreadableFileThatCannotBeCopiedAsideStopsTheLoad) {
+    writeFile(path(), "{\"n\":");
+    {
+        const InjectedFault fault(storageio::FileOperation::copy, ENOSPC);
+        EXPECT_THROW(load(), StateStoreError);
+        EXPECT_THROW(test::run(_store.keepUnreadableCopy()), StateStoreError);
+    }
+    EXPECT_TRUE(_store.setAsideCopy().isEmpty());
+    EXPECT_EQ(load(), std::nullopt);
+    EXPECT_EQ(_store.setAsideCopy(), _folder.filePath(corruptCopies(_folder.path()).value(0)));
 }
 
 TEST_F(FileStateStoreTest, ClearRightAfterSaveDeletesAfterTheWrite) {

@@ -20,6 +20,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -312,17 +315,9 @@ struct Scenario {
 
 class SyncConvergence : public testing::TestWithParam<Scenario> {};
 
-TEST_P(SyncConvergence, DevicesEndWithOneDocumentThatKeepsEveryonesWork) {
-    const Scenario run = GetParam();
-    SCOPED_TRACE("seed " + std::to_string(run.seed) + ", " + std::to_string(run.devices) +
-                 " devices, " + std::to_string(run.rounds) + " rounds");
-    Simulation simulation(run.seed, run.devices);
-    ASSERT_FALSE(testing::Test::HasFatalFailure());
-    for (int round = 0; round < run.rounds; ++round) {
-        simulation.round();
-    }
-    simulation.settle();
-
+// The devices hold one document, the row's, that keeps every gain and every
+// entry the merge rules keep; syncing again changes nothing.
+void expectConverged(Simulation& simulation) {
     auto& devices = simulation.devices();
     const Json document = devices.front()->state.toJson();
     const auto row = simulation.cloud().row(*devices.front()->sync->owner());
@@ -374,6 +369,19 @@ TEST_P(SyncConvergence, DevicesEndWithOneDocumentThatKeepsEveryonesWork) {
     EXPECT_EQ(simulation.cloud().row(*devices.front()->sync->owner())->rev, row->rev);
 }
 
+TEST_P(SyncConvergence, DevicesEndWithOneDocumentThatKeepsEveryonesWork) {
+    const Scenario run = GetParam();
+    SCOPED_TRACE("seed " + std::to_string(run.seed) + ", " + std::to_string(run.devices) +
+                 " devices, " + std::to_string(run.rounds) + " rounds");
+    Simulation simulation(run.seed, run.devices);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    for (int round = 0; round < run.rounds; ++round) {
+        simulation.round();
+    }
+    simulation.settle();
+    expectConverged(simulation);
+}
+
 INSTANTIATE_TEST_SUITE_P(, SyncConvergence,
                          testing::Values(Scenario{11, 2, 30}, Scenario{2024, 3, 30},
                                          Scenario{77, 3, 40}),
@@ -381,6 +389,70 @@ INSTANTIATE_TEST_SUITE_P(, SyncConvergence,
                              return "Seed" + std::to_string(row.param.seed) + "With" +
                                     std::to_string(row.param.devices) + "Devices";
                          });
+
+// For scripts/soak (skipped unless ORVANTA_SOAK is set): three devices through
+// many random sequences of edits and syncs while the cloud fails now and then
+// (refusals, time-outs, answers lost after the change landed); once the faults
+// stop, every run must converge with nothing kept lost.
+TEST(SyncSoak, ThreeDevicesConvergeThroughInjectedFaults) {
+    if (std::getenv("ORVANTA_SOAK") == nullptr) {
+        GTEST_SKIP() << "set ORVANTA_SOAK to run";
+    }
+    const char* runsText = std::getenv("ORVANTA_SOAK_SYNC_RUNS");
+    const int runs = runsText != nullptr ? std::atoi(runsText) : 100;
+    constexpr int kRounds = 100;
+    int sequences = 0;
+    int failedRuns = 0;
+    std::atomic<unsigned> requests = 0;
+    std::atomic<int> faults = 0;
+    for (int run = 0; run < runs; ++run) {
+        const auto seed = static_cast<unsigned>(1000 + run);
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Simulation simulation(seed, 3);
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        simulation.cloud().setHook(
+            [&requests, &faults,
+             seed](const LocalCloud::Request&) -> std::optional<LocalCloud::Fault> {
+                const unsigned n = requests++;
+                // About one request in twelve fails, in one of three ways.
+                const unsigned mix = (n * 2654435761u) ^ (seed * 40503u);
+                if (mix % 12 != 0) {
+                    return std::nullopt;
+                }
+                ++faults;
+                LocalCloud::Fault fault;
+                switch ((mix / 12) % 3) {
+                case 0:
+                    fault.status = 503;
+                    fault.body = R"({"message": "unavailable"})";
+                    break;
+                case 1:
+                    fault.dropAfterHead = true;
+                    break;
+                default:
+                    fault.status = 500;
+                    fault.body = "not json";
+                    break;
+                }
+                return fault;
+            });
+        for (int round = 0; round < kRounds; ++round) {
+            simulation.round();
+            ++sequences;
+        }
+        simulation.cloud().setHook({});
+        simulation.settle();
+        expectConverged(simulation);
+        if (testing::Test::HasFailure()) {
+            ++failedRuns; // the first failing run is reported above; stop there
+            break;
+        }
+    }
+    std::printf("soak sync: %d runs of 3 devices, %d random sequences, %d injected faults, %d "
+                "runs failed to converge\n",
+                runs, sequences, faults.load(), failedRuns);
+    EXPECT_EQ(failedRuns, 0);
+}
 
 } // namespace
 } // namespace orvanta

@@ -56,7 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"HourOutOfRange", "2024-01-10T24:00", nullptr},
         ParseCase{"TrailingText", "2024-01-10T08:30:00.000 GMT", nullptr},
         ParseCase{"ShortYear", "24-01-10", nullptr},
-        ParseCase{"EmptyFraction", "2024-01-10T08:30:00.", nullptr}),
+        ParseCase{"EmptyFraction", "2024-01-10T08:30:00.", nullptr},
+        // A zoned text is read only when its local reading can be written back.
+        ParseCase{"LastMomentOfYear9999", "9999-12-31T23:59:59.999Z", "9999-12-31T23:59:59.999"},
+        ParseCase{"ZonedPastYear9999", "9999-12-31T23:59:59.999-01:00", nullptr},
+        ParseCase{"ZonedBeforeYear0", "0000-01-01T00:00+2359", nullptr}),
     [](const testing::TestParamInfo<ParseCase>& row) { return std::string(row.param.name); });
 
 TEST(DateTime, RoundTripsThroughItsText) {

@@ -141,6 +141,28 @@ TEST(Merge, EqualityIgnoresKeyOrderAndNumberForm) {
     EXPECT_FALSE(jsonEquals(Json::parse("-1"), Json::parse("18446744073709551615")));
 }
 
+// A row nested thousands of levels deep (damaged or hostile) is refused as
+// unreadable instead of exhausting the stack.
+TEST(Merge, RefusesDocumentsNestedTooDeeply) {
+    constexpr int kLevels = 20000;
+    const auto deeplyNested = [] {
+        Json doc = Json::parse(R"({"profile": {"onboarded": true}})");
+        doc["extra"] = Json::parse(std::string(kLevels, '[') + std::string(kLevels, ']'));
+        return doc;
+    };
+    const Json local = Json::parse(R"({"profile": {"onboarded": true}, "xp": 5})");
+    EXPECT_THROW(mergeState(local, local, deeplyNested()), FormatError);
+    EXPECT_THROW(mergeState(local, deeplyNested(), local), FormatError);
+    EXPECT_THROW(mergeState(deeplyNested(), local, local), FormatError);
+    EXPECT_FALSE(jsonEquals(deeplyNested(), deeplyNested()));
+
+    // Sixty-four levels, counting the document itself, are still a document.
+    Json deepest = Json::parse(R"({"profile": {"onboarded": true}})");
+    deepest["extra"] = Json::parse(std::string(63, '[') + std::string(63, ']'));
+    EXPECT_NO_THROW(mergeState(local, local, deepest));
+    EXPECT_TRUE(jsonEquals(deepest, Json::parse(deepest.dump())));
+}
+
 struct TypeErrorCase {
     std::string name;
     std::string local;

@@ -1,9 +1,13 @@
 #include "ui/window/main_window.h"
 #include "ui/window/root_page.h"
 
+#include "app/data/storage_io.h"
 #include "app/platform/session_protector.h"
 #include "app/sync/cloud_sync.h"
+#include "core/domain/cpd_rules.h"
+#include "ui/app/app_scope.h"
 #include "ui/components/button.h"
+#include "ui/components/snackbar.h"
 #include "ui/components/text_field.h"
 #include "ui/learn/learn_screen.h"
 #include "ui/page/page_stack.h"
@@ -22,11 +26,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QVariantAnimation>
 
 #include <gmock/gmock.h>
+
+#include <cerrno>
 
 namespace orvanta {
 namespace {
@@ -236,9 +243,10 @@ TEST_F(AppShellStill, FailedSaveShowsTheBannerOnEveryTabAndTryAgainHidesItOnceWr
     _rig.breakWrites();
     _rig.controller().updateProfile([](Profile& profile) { profile.name = "Grace"; });
     ASSERT_TRUE(test::waitUntil([this] { return _rig.store().saveProblem(); }));
+    // Not a full disk: the text says what to check instead.
     EXPECT_EQ(banner->findChild<QLabel*>(QStringLiteral("saveProblemText"))->text(),
-              QStringLiteral("Your latest progress couldn't be saved on this device. Check "
-                             "there's free space, then try again."));
+              QStringLiteral("Your latest progress couldn't be saved on this device. Check that "
+                             "Orvanta can write to its data folder, then try again."));
     for (int tab = 0; tab < HomeShell::kTabCount; ++tab) {
         home->selectTab(tab);
         EXPECT_TRUE(banner->isVisible()) << "tab " << tab;
@@ -253,6 +261,39 @@ TEST_F(AppShellStill, FailedSaveShowsTheBannerOnEveryTabAndTryAgainHidesItOnceWr
     QTest::mouseClick(banner->retryButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([banner] { return !banner->isVisible(); }));
     EXPECT_FALSE(_rig.store().saveProblem());
+
+    // A full disk.
+    storageio::setFaultInjector([](storageio::FileOperation op, const QString&) {
+        return op == storageio::FileOperation::write ? ENOSPC : 0;
+    });
+    test::waitFor(_rig.controller().flushSaves());
+    storageio::setFaultInjector({});
+    EXPECT_TRUE(banner->isVisible());
+    EXPECT_EQ(banner->findChild<QLabel*>(QStringLiteral("saveProblemText"))->text(),
+              QStringLiteral("Your latest progress couldn't be saved on this device. Check "
+                             "there's free space, then try again."));
+}
+
+TEST_F(AppShellStill, FirstPageShownTellsOnceThatAnUnreadableFileWasSetAside) {
+    _rig.onboard();
+    _rig.controller().clearStartupNotice();
+    QFile state(_rig.store().file());
+    ASSERT_TRUE(state.open(QIODevice::WriteOnly));
+    state.write("{\"xp\":");
+    state.close();
+    auto controller = test::run(AppController::create(std::make_shared<ContentPack>(),
+                                                      std::make_shared<CpdRules>(), _rig.store()));
+    const QString notice = controller->startupNotice();
+    ASSERT_TRUE(notice.startsWith(QStringLiteral("Your saved progress couldn't be read")));
+    AppScope scope(*controller);
+    QWidget window;
+    window.resize(800, 600);
+    auto* onboarding = new OnboardingScreen(scope, &window);
+    (void)onboarding;
+    window.show();
+    ASSERT_TRUE(test::waitUntil([&window] { return Snackbar::of(&window) != nullptr; }));
+    EXPECT_EQ(Snackbar::of(&window)->currentText(), notice);
+    EXPECT_TRUE(controller->startupNotice().isEmpty()) << "told once";
 }
 
 } // namespace

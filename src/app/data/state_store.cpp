@@ -1,14 +1,18 @@
 #include "app/data/state_store.h"
 
 #include "app/data/storage_io.h"
+#include "core/data/format_error.h"
+#include "core/data/json_limits.h"
 #include "platform/data_folder.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QCoroFuture>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPromise>
 #include <QThread>
 
@@ -17,6 +21,7 @@ namespace {
 
 constexpr int kReadAttempts = 3;
 constexpr unsigned long kReadRetryMs = 100;
+constexpr int kShutdownWaitMs = 5000;
 
 QFuture<void> finishedFuture() {
     QPromise<void> promise;
@@ -32,11 +37,13 @@ StateStore::StateStore(QObject* parent)
 
 StateStore::~StateStore() = default;
 
-void StateStore::setSaveProblem(bool problem) {
-    if (_saveProblem == problem) {
+void StateStore::setSaveProblem(bool problem, bool diskFull) {
+    diskFull = problem && diskFull;
+    if (_saveProblem == problem && _diskFull == diskFull) {
         return;
     }
     _saveProblem = problem;
+    _diskFull = diskFull;
     Q_EMIT saveProblemChanged(problem);
 }
 
@@ -55,14 +62,39 @@ std::unique_ptr<StateStore> platformStore(const QString& name) {
 FileStateStore::FileStateStore(const QString& folder, const QString& name, QObject* parent)
     : StateStore(parent)
     , _file(QDir(folder).filePath(name + QStringLiteral(".json")))
+    , _shutdownWaitMs(kShutdownWaitMs)
+    , _writer(new QThreadPool)
+    , _inbox(new QObject)
+    , _self(std::make_shared<FileStateStore*>(this))
     , _pending(finishedFuture()) {
     // One writer thread: writes run in the order they were queued.
-    _writer.setMaxThreadCount(1);
-    _writer.setObjectName(QStringLiteral("StateStoreWriter"));
+    _writer->setMaxThreadCount(1);
+    _writer->setObjectName(QStringLiteral("StateStoreWriter"));
 }
 
 FileStateStore::~FileStateStore() {
-    _writer.waitForDone();
+    *_self = nullptr;
+    if (_writer->waitForDone(_shutdownWaitMs)) {
+        delete _writer;
+        delete _inbox;
+    }
+    // Otherwise a write is stalled (a hung network drive, say): quitting must not
+    // wait for it without end, so the pool and its inbox are left to the process's end.
+}
+
+bool FileStateStore::waitForAll(std::initializer_list<StateStore*> stores, int msecs) {
+    const QDeadlineTimer deadline(msecs);
+    bool finished = true;
+    for (StateStore* store : stores) {
+        if (auto* file = dynamic_cast<FileStateStore*>(store)) {
+            const auto remaining = static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0));
+            if (!file->_writer->waitForDone(remaining)) {
+                finished = false;
+                file->_shutdownWaitMs = 0;
+            }
+        }
+    }
+    return finished;
 }
 
 QString FileStateStore::defaultDirectory() {
@@ -70,7 +102,7 @@ QString FileStateStore::defaultDirectory() {
 }
 
 bool FileStateStore::waitForWrites(int msecs) {
-    return _writer.waitForDone(msecs);
+    return _writer->waitForDone(msecs);
 }
 
 QFuture<void> FileStateStore::save(const Json& document) {
@@ -86,25 +118,29 @@ QFuture<void> FileStateStore::_queueWrite(std::function<std::string()> encode) {
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     QFuture<void> done = promise->future();
-    _writer.start([this, path = _file, encode = std::move(encode), promise] {
-        QString problem;
-        try {
-            const std::string text = encode();
-            problem = storageio::writeDurably(
-                path, QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())));
-        } catch (const std::exception& error) {
-            problem = QStringLiteral("Could not encode the document: ") +
-                      QString::fromStdString(error.what());
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, problem = std::move(problem), promise] {
-                _lastProblem = problem;
-                setSaveProblem(!problem.isEmpty());
-                promise->finish();
-            },
-            Qt::QueuedConnection);
-    });
+    _writer->start(
+        [inbox = _inbox, self = _self, path = _file, encode = std::move(encode), promise] {
+            storageio::WriteFailure failure;
+            try {
+                const std::string text = encode();
+                storageio::writeDurably(
+                    path, QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())),
+                    &failure);
+            } catch (const std::exception& error) {
+                failure.reason = QStringLiteral("Could not encode the document: ") +
+                                 QString::fromStdString(error.what());
+            }
+            QMetaObject::invokeMethod(
+                inbox,
+                [self, failure = std::move(failure), promise] {
+                    if (FileStateStore* store = *self) {
+                        store->_lastProblem = failure.reason;
+                        store->setSaveProblem(!failure.reason.isEmpty(), failure.diskFull);
+                    }
+                    promise->finish();
+                },
+                Qt::QueuedConnection);
+        });
     _pending = done;
     return done;
 }
@@ -112,6 +148,15 @@ QFuture<void> FileStateStore::_queueWrite(std::function<std::string()> encode) {
 QCoro::Task<std::optional<Json>> FileStateStore::load() {
     QFile file(_file);
     if (!file.exists()) {
+        co_return std::nullopt;
+    }
+    if (QFileInfo(_file).size() > static_cast<qint64>(kMaxJsonBytes)) {
+        // Far beyond any real document: not worth reading.
+        if (!_copyAside()) {
+            throw StateStoreError(QStringLiteral("%1 is unreadable and could not be copied aside.")
+                                      .arg(QDir::toNativeSeparators(_file))
+                                      .toStdString());
+        }
         co_return std::nullopt;
     }
     // A scanner or backup tool may hold the file for a moment.
@@ -138,14 +183,21 @@ QCoro::Task<std::optional<Json>> FileStateStore::load() {
         co_return std::nullopt;
     }
     try {
-        Json document = Json::parse(bytes->cbegin(), bytes->cend());
+        Json document = parseBoundedJson(
+            std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
         if (document.is_object()) {
             co_return document;
         }
-    } catch (const Json::exception&) {
+    } catch (const Json::exception&) { // NOLINT(bugprone-empty-catch)
         // Not JSON (or not UTF-8): set aside below.
+    } catch (const FormatError&) { // NOLINT(bugprone-empty-catch)
+        // Too large or nested too deeply: set aside below.
     }
-    _copyAside();
+    if (!_copyAside()) {
+        throw StateStoreError(QStringLiteral("%1 is unreadable and could not be copied aside.")
+                                  .arg(QDir::toNativeSeparators(_file))
+                                  .toStdString());
+    }
     co_return std::nullopt;
 }
 
@@ -158,7 +210,11 @@ QCoro::Task<> FileStateStore::clear() {
 }
 
 QCoro::Task<> FileStateStore::keepUnreadableCopy() {
-    _copyAside();
+    if (!_copyAside()) {
+        throw StateStoreError(QStringLiteral("%1 is unreadable and could not be copied aside.")
+                                  .arg(QDir::toNativeSeparators(_file))
+                                  .toStdString());
+    }
     co_return;
 }
 
@@ -168,7 +224,11 @@ bool FileStateStore::_copyAside() {
     }
     const QString copy =
         _file + QStringLiteral(".corrupt-") + QString::number(QDateTime::currentMSecsSinceEpoch());
-    return QFile::copy(_file, copy);
+    if (!storageio::copyFile(_file, copy).isEmpty()) {
+        return false;
+    }
+    setSetAsideCopy(copy);
+    return true;
 }
 
 } // namespace orvanta

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <initializer_list>
+
 #include <QCoroTask>
 
 #include <functional>
@@ -56,20 +58,29 @@ public:
     // Waits for queued writes, then deletes the document. Throws StateStoreError
     // when the file cannot be deleted.
     virtual QCoro::Task<> clear() = 0;
-    // Copies the document aside as "<file>.corrupt-<epoch milliseconds>". Never fails.
+    // Copies the document aside as "<file>.corrupt-<epoch milliseconds>". Throws
+    // StateStoreError when the file exists but cannot be copied: starting fresh
+    // would then overwrite the only copy at the first save.
     virtual QCoro::Task<> keepUnreadableCopy() = 0;
+    // The path of the copy the last load or keepUnreadableCopy set aside, or empty.
+    const QString& setAsideCopy() const { return _setAsideCopy; }
 
     bool saveProblem() const { return _saveProblem; }
+    // Whether the write that raised `saveProblem` failed for lack of disk space.
+    bool saveProblemIsDiskFull() const { return _diskFull; }
 
 Q_SIGNALS:
     void saveProblemChanged(bool problem);
 
 protected:
     explicit StateStore(QObject* parent = nullptr);
-    void setSaveProblem(bool problem);
+    void setSaveProblem(bool problem, bool diskFull = false);
+    void setSetAsideCopy(QString path) { _setAsideCopy = std::move(path); }
 
 private:
     bool _saveProblem = false;
+    bool _diskFull = false;
+    QString _setAsideCopy;
 };
 
 // The platform's store for the named document.
@@ -94,6 +105,11 @@ public:
     const QString& lastProblem() const { return _lastProblem; }
     // Blocks until queued writes are done or `msecs` pass; true when all finished.
     bool waitForWrites(int msecs);
+    // On quit: waits for the queued writes of all the stores, at most `msecs` in
+    // all; true when all finished. A store whose writes did not finish is then
+    // destroyed without waiting again: its stalled write is left to the end of
+    // the process (the document on disk is whole either way).
+    static bool waitForAll(std::initializer_list<StateStore*> stores, int msecs);
     // Finishes once every write queued so far is done and reported.
     QFuture<void> pending() const { return _pending; }
 
@@ -109,7 +125,14 @@ private:
 
     QString _file;
     QString _lastProblem;
-    QThreadPool _writer;
+    // How long the destructor waits for queued writes.
+    int _shutdownWaitMs;
+    // Owned, but left running (not deleted) when a write outlives the shutdown
+    // wait; the writer reports through `_inbox`, which then stays too.
+    QThreadPool* _writer;
+    QObject* _inbox;
+    // This store, or null once it is gone: reports that arrive later are dropped.
+    std::shared_ptr<FileStateStore*> _self;
     QFuture<void> _pending;
 };
 

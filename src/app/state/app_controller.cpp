@@ -9,6 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <random>
 
 namespace orvanta {
@@ -42,6 +45,14 @@ AppController::create(std::shared_ptr<const ContentPack> content,
     }
     auto controller = std::make_unique<AppController>(std::move(content), std::move(rules),
                                                       std::move(state), store, std::move(clock));
+    if (const QString& copy = store.setAsideCopy(); !copy.isEmpty()) {
+        const QFileInfo kept(copy);
+        controller->_startupNotice =
+            QStringLiteral("Your saved progress couldn't be read, so Orvanta started afresh. "
+                           "The unreadable file was kept as ") +
+            kept.fileName() + QStringLiteral(" in ") +
+            QDir::toNativeSeparators(kept.absolutePath()) + QStringLiteral(".");
+    }
     controller->_state.streak.grantWeeklyFreeze(controller->now());
     co_return controller;
 }

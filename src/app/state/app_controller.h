@@ -12,6 +12,7 @@
 
 #include <QFuture>
 #include <QObject>
+#include <QString>
 
 #include <QCoroTask>
 
@@ -48,7 +49,8 @@ public:
 
     // Builds the controller from the stored document: an unreadable one is set
     // aside and the learner starts fresh. Grants the week's streak freeze; saves
-    // nothing (the first commit writes the state, grant included).
+    // nothing (the first commit writes the state, grant included). Throws
+    // StateStoreError when an unreadable document could not be set aside.
     static QCoro::Task<std::unique_ptr<AppController>>
     create(std::shared_ptr<const ContentPack> content, std::shared_ptr<const CpdRules> rules,
            StateStore& store, Clock clock = systemClock());
@@ -58,6 +60,11 @@ public:
     StateStore& store() const { return _store; }
     const UserState& state() const { return _state; }
     DateTime now() const { return _clock(); }
+
+    // What the first page shown tells the learner once, when start-up set an
+    // unreadable state file aside; empty otherwise, and after `clearStartupNotice`.
+    const QString& startupNotice() const { return _startupNotice; }
+    void clearStartupNotice() { _startupNotice.clear(); }
 
     // The sync engine, set once at start-up; none until then.
     void setSync(SyncHook* sync) { _sync = sync; }
@@ -184,6 +191,7 @@ private:
     Clock _clock;
     UserState _state;
     SyncHook* _sync = nullptr;
+    QString _startupNotice;
     Fsrs _fsrs;
 };
 

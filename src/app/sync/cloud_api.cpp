@@ -1,6 +1,7 @@
 #include "app/sync/cloud_api.h"
 
 #include "core/data/format_error.h"
+#include "core/data/json_limits.h"
 #include "core/data/json_reader.h"
 
 #include <nlohmann/json.hpp>
@@ -56,10 +57,26 @@ std::int64_t wholeSeconds(const Json& number) {
     return static_cast<std::int64_t>(std::clamp(value, -kLimit, kLimit));
 }
 
+// `seconds` after `now`, held to the years a date-time can be written in: an
+// expiry too far off to represent is the latest representable time, never a
+// wrapped-around one in the past.
+DateTime secondsAfter(const DateTime& now, std::int64_t seconds) {
+    const DateTime latest = DateTime::fromParts(Date{9999, 12, 31}, 23, 59, 59, 999999);
+    const DateTime earliest = DateTime::fromParts(Date{0, 1, 1});
+    constexpr std::int64_t kMicrosPerSecond = 1'000'000;
+    if (seconds >= DateTime::microsBetween(now, latest) / kMicrosPerSecond) {
+        return latest;
+    }
+    if (seconds <= DateTime::microsBetween(now, earliest) / kMicrosPerSecond) {
+        return earliest;
+    }
+    return now.addSeconds(seconds);
+}
+
 // The server's explanation of a refusal, or "Server error (<status>)".
 std::string errorMessage(const QString& text, int status) {
     try {
-        const Json body = Json::parse(text.toStdString());
+        const Json body = parseBoundedJson(text.toStdString());
         if (body.is_object()) {
             for (const char* key : {"msg", "message", "error_description", "error"}) {
                 const auto found = body.find(key);
@@ -70,6 +87,8 @@ std::string errorMessage(const QString& text, int status) {
         }
     } catch (const Json::exception&) { // NOLINT(bugprone-empty-catch)
         // Not JSON: the generic text below.
+    } catch (const FormatError&) { // NOLINT(bugprone-empty-catch)
+        // Too large or too deep to read: the generic text below.
     }
     return "Server error (" + std::to_string(status) + ")";
 }
@@ -263,8 +282,10 @@ QCoro::Task<std::optional<Json>> SupabaseApi::_send(QByteArray method, QByteArra
     if (text.isEmpty()) {
         co_return std::nullopt;
     }
+    // An answer too large or nested too deeply (a damaged row, say) is refused
+    // before a tree is built: FormatError, which ends the sync as a failure.
     try {
-        co_return Json::parse(text.toStdString());
+        co_return parseBoundedJson(text.toStdString(), "response");
     } catch (const Json::exception&) {
         throw FormatError("response", "expected JSON");
     }
@@ -286,7 +307,7 @@ Session SupabaseApi::_session(const std::optional<Json>& answer) const {
         }
         expiresIn = wholeSeconds(*value);
     }
-    session.expires = _clock().addSeconds(expiresIn);
+    session.expires = secondsAfter(_clock(), expiresIn);
     session.userId = user.text("id");
     session.email = user.optionalText("email").value_or("");
     return session;

@@ -3,6 +3,7 @@
 #include "app/data/state_store.h"
 #include "app/platform/session_protector.h"
 #include "core/data/format_error.h"
+#include "core/data/json_limits.h"
 #include "core/data/json_reader.h"
 #include "core/data/json_write.h"
 #include "core/sync/merge.h"
@@ -142,7 +143,7 @@ void CloudSync::_readMeta(const Json& meta, bool& rewrite) {
                 if (!opened) {
                     return;
                 }
-                session = Session::fromJson(Json::parse(*opened));
+                session = Session::fromJson(parseBoundedJson(*opened));
             } else {
                 session = Session::fromJson(*stored);
                 plainSession = true;

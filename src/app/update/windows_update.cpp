@@ -311,8 +311,10 @@ std::optional<QString> WindowsUpdate::installProblemForStaging(const QString& fo
 QCoro::Task<QString> WindowsUpdate::download(QNetworkAccessManager& client, WindowsRelease release,
                                              QString folder,
                                              std::function<void(double)> onProgress) const {
+    // A local disk problem is said as such, never passed off as a connection problem.
     if (!QDir().mkpath(folder)) {
-        throw std::runtime_error("Couldn't create the update folder");
+        throw PreparationError(QStringLiteral("couldn't create the folder ") +
+                               QDir::toNativeSeparators(folder));
     }
     const QString path = QDir(folder).filePath(QStringLiteral("orvanta-%1.zip").arg(release.build));
     if (QFileInfo(path).size() == release.size) {
@@ -324,13 +326,16 @@ QCoro::Task<QString> WindowsUpdate::download(QNetworkAccessManager& client, Wind
 
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        throw std::runtime_error("Couldn't open the download file");
+        throw PreparationError(QStringLiteral("couldn't open ") + QDir::toNativeSeparators(path) +
+                               QStringLiteral(": ") + file.errorString());
     }
     qint64 received = 0;
     double reported = 0;
-    // A failed write stops the transfer; the length check below then reports it.
+    QString writeProblem;
+    // A failed write stops the transfer and is reported below.
     const http::ChunkSink sink = [&](const QByteArray& chunk) {
         if (file.write(chunk) != chunk.size()) {
+            writeProblem = file.errorString();
             return false;
         }
         received += chunk.size();
@@ -355,7 +360,15 @@ QCoro::Task<QString> WindowsUpdate::download(QNetworkAccessManager& client, Wind
         file.close();
         throw;
     }
+    if (writeProblem.isEmpty() && !file.flush()) {
+        writeProblem = file.errorString();
+    }
     file.close();
+    if (!writeProblem.isEmpty()) {
+        QFile::remove(path);
+        throw PreparationError(QStringLiteral("couldn't write ") + QDir::toNativeSeparators(path) +
+                               QStringLiteral(": ") + writeProblem);
+    }
     if (response.status != 200) {
         throw HttpFailure("HTTP " + std::to_string(response.status));
     }

@@ -1,11 +1,13 @@
 #include "core/data/content_pack.h"
 
 #include "core/data/format_error.h"
+#include "core/data/json_limits.h"
 #include "core/data/json_reader.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <iterator>
 #include <stdexcept>
@@ -55,6 +57,9 @@ Json readDocument(const AssetReader& assets, const std::string& file) {
         throw FormatError(file, "the file cannot be read");
     }
     Json document;
+    if (!jsonTextWithinLimits(*bytes)) {
+        throw FormatError(file, "the file is too large or nested too deeply");
+    }
     try {
         document = Json::parse(*bytes);
     } catch (const Json::exception& error) {
@@ -132,19 +137,20 @@ ModuleInfo readModule(const JsonObjectReader& object) {
     return module;
 }
 
-// "#1F6FEB" → 0xFF1F6FEB: the first "#" becomes the opaque alpha "FF" and the
-// rest is read as hexadecimal.
+// "#1F6FEB" → 0xFF1F6FEB: "#" and exactly six hexadecimal digits, made opaque.
 std::uint32_t readColor(const JsonObjectReader& object) {
-    std::string text = object.text("color");
-    if (const auto hash = text.find('#'); hash != std::string::npos) {
-        text.replace(hash, 1, "FF");
-    }
-    std::uint64_t value = 0;
+    const std::string text = object.text("color");
+    std::uint32_t value = 0;
+    const char* begin = text.data() + 1;
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value, 16);
-    if (text.empty() || error != std::errc{} || stop != end || value > 0xFFFFFFFFu) {
+    const bool form =
+        text.size() == 7 && text.front() == '#' && std::all_of(begin, end, [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+        });
+    if (!form || std::from_chars(begin, end, value, 16).ptr != end) {
         throw FormatError(object.keyPath("color"), "expected # followed by six hexadecimal digits");
     }
+    value |= 0xFF000000u;
     return static_cast<std::uint32_t>(value);
 }
 

@@ -250,7 +250,13 @@ std::optional<DateTime> DateTime::parse(std::string_view text) {
     }
     // The text names an instant: its reading minus the offset is UTC.
     const std::int64_t instant = wall._wall - offsetMinutes * 60 * kMicrosPerSecond;
-    return fromEpochMicros(instant);
+    const DateTime local = fromEpochMicros(instant);
+    // The writer has four digits for the year: a reading it could not write back
+    // is not a date-time.
+    if (const int year = local.date().year; year < 0 || year > 9999) {
+        return std::nullopt;
+    }
+    return local;
 }
 
 std::string DateTime::toString() const {

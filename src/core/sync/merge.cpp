@@ -2,6 +2,7 @@
 
 #include "core/data/date_time.h"
 #include "core/data/format_error.h"
+#include "core/data/json_limits.h"
 #include "core/data/ordered_map.h"
 
 #include <nlohmann/json.hpp>
@@ -611,7 +612,9 @@ Json mergeBest(const Json& l, const Json& r) {
     return result;
 }
 
-bool objectsEqual(const Json& a, const Json& b) {
+bool equalAt(const Json& a, const Json& b, std::size_t depth);
+
+bool objectsEqual(const Json& a, const Json& b, std::size_t depth) {
     if (a.size() != b.size()) {
         return false;
     }
@@ -620,7 +623,7 @@ bool objectsEqual(const Json& a, const Json& b) {
     if (a.size() < kIndexFrom) {
         for (auto it = a.begin(); it != a.end(); ++it) {
             const auto other = b.find(it.key());
-            if (other == b.end() || !jsonEquals(it.value(), *other)) {
+            if (other == b.end() || !equalAt(it.value(), *other, depth + 1)) {
                 return false;
             }
         }
@@ -629,31 +632,34 @@ bool objectsEqual(const Json& a, const Json& b) {
     const Index index(b);
     for (auto it = a.begin(); it != a.end(); ++it) {
         const Json* other = index.find(it.key());
-        if (other == nullptr || !jsonEquals(it.value(), *other)) {
+        if (other == nullptr || !equalAt(it.value(), *other, depth + 1)) {
             return false;
         }
     }
     return true;
 }
 
-} // namespace
-
-bool jsonEquals(const Json& a, const Json& b) {
+// `depth` counts the containers around `a` and `b`. Documents nested deeper
+// than any readable one are unequal to everything, so the walk stays shallow.
+bool equalAt(const Json& a, const Json& b, std::size_t depth) {
     if (a.is_number() && b.is_number()) {
         return compareNumbers(a, b) == 0;
     }
     if (a.type() != b.type()) {
         return false;
     }
+    if (a.is_structured() && depth >= kMaxJsonDepth) {
+        return false;
+    }
     switch (a.type()) {
     case Json::value_t::object:
-        return objectsEqual(a, b);
+        return objectsEqual(a, b, depth);
     case Json::value_t::array: {
         if (a.size() != b.size()) {
             return false;
         }
         for (std::size_t i = 0; i < a.size(); ++i) {
-            if (!jsonEquals(a[i], b[i])) {
+            if (!equalAt(a[i], b[i], depth + 1)) {
                 return false;
             }
         }
@@ -673,7 +679,20 @@ bool jsonEquals(const Json& a, const Json& b) {
     }
 }
 
+} // namespace
+
+bool jsonEquals(const Json& a, const Json& b) {
+    return equalAt(a, b, 0);
+}
+
 Json mergeState(const std::optional<Json>& base, const Json& local, const Json& remote) {
+    // Checked before anything is copied or compared: a document nested deeper
+    // than any real one is unreadable, and walking it could exhaust the stack.
+    for (const Json* document : {base ? &*base : nullptr, &local, &remote}) {
+        if (document != nullptr && !jsonTreeWithinDepth(*document)) {
+            throw FormatError("", "the document is nested too deeply");
+        }
+    }
     if (!local.is_object()) {
         throw FormatError("", "expected the local document to be an object");
     }

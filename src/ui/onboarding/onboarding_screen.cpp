@@ -13,6 +13,7 @@
 #include "ui/components/text_field.h"
 #include "ui/onboarding/reveal_box.h"
 #include "ui/page/page_context.h"
+#include "ui/shell/startup_notice.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -92,6 +93,7 @@ OnboardingScreen::OnboardingScreen(PageContext context, QWidget* parent)
     , _main(new Button(Button::Kind::filled, QString()))
     , _entrance(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("onboarding"));
+    showStartupNoticeOnce(_context.controller, this);
     _entrance->setStartValue(0.0);
     _entrance->setEndValue(1.0);
     _entrance->setDuration(kEntranceMs);

@@ -5,6 +5,7 @@
 #include "ui/components/page_body.h"
 #include "ui/page/page_context.h"
 #include "ui/shell/navigation.h"
+#include "ui/shell/startup_notice.h"
 #include "ui/shell/xp_chip.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -58,6 +59,7 @@ HomeShell::HomeShell(PageContext context, QWidget* parent)
     , _xp(new XpChip())
     , _pages(new QStackedWidget()) {
     setObjectName(QStringLiteral("homeShell"));
+    showStartupNoticeOnce(_context.controller, this);
 
     _topBar->setObjectName(QStringLiteral("topBar"));
     _topBar->setFixedHeight(kTopBarHeight);

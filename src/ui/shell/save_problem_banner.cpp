@@ -22,12 +22,10 @@ SaveProblemBanner::SaveProblemBanner(AppController& controller, QWidget* parent)
     row->setSpacing(theme::kSpace12);
     row->addWidget(
         new IconView(theme::icon("warning"), theme::kIconSize, &ColorRoles::onErrorContainer));
-    auto* text = new Label(QStringLiteral("Your latest progress couldn't be saved on this device. "
-                                          "Check there's free space, then try again."),
-                           TypeStyle::bodyMedium, &ColorRoles::onErrorContainer);
-    text->setObjectName(QStringLiteral("saveProblemText"));
-    text->setWordWrap(true);
-    row->addWidget(text, 1);
+    _text = new Label(QString(), TypeStyle::bodyMedium, &ColorRoles::onErrorContainer);
+    _text->setObjectName(QStringLiteral("saveProblemText"));
+    _text->setWordWrap(true);
+    row->addWidget(_text, 1);
     _retry->setObjectName(QStringLiteral("saveProblemRetry"));
     _retry->setContentRole(&ColorRoles::onErrorContainer);
     row->addWidget(_retry);
@@ -40,7 +38,14 @@ SaveProblemBanner::SaveProblemBanner(AppController& controller, QWidget* parent)
 
 void SaveProblemBanner::_refresh() {
     // A banner not yet placed must not turn into a window of its own.
-    const bool problem = _controller.store().saveProblem();
+    const StateStore& store = _controller.store();
+    const bool problem = store.saveProblem();
+    _text->setText(store.saveProblemIsDiskFull()
+                       ? QStringLiteral("Your latest progress couldn't be saved on this device. "
+                                        "Check there's free space, then try again.")
+                       : QStringLiteral("Your latest progress couldn't be saved on this device. "
+                                        "Check that Orvanta can write to its data folder, then "
+                                        "try again."));
     if (!problem || parentWidget() != nullptr) {
         setVisible(problem);
     }

@@ -6,6 +6,7 @@ namespace orvanta {
 
 class AppController;
 class Button;
+class Label;
 
 // Shown while the learner's latest progress could not be written to disk,
 // with "Try again", which queues the save again; it takes no space otherwise
@@ -23,6 +24,7 @@ private:
 
     AppController& _controller;
     Button* _retry;
+    Label* _text = nullptr;
 };
 
 } // namespace orvanta
