@@ -5,7 +5,6 @@
 #include "app/platform/session_protector.h"
 #include "app/sync/cloud_sync.h"
 #include "core/domain/cpd_rules.h"
-#include "ui/app/app_scope.h"
 #include "ui/components/button.h"
 #include "ui/components/snackbar.h"
 #include "ui/components/text_field.h"
@@ -285,10 +284,11 @@ TEST_F(AppShellStill, FirstPageShownTellsOnceThatAnUnreadableFileWasSetAside) {
                                                       std::make_shared<CpdRules>(), _rig.store()));
     const QString notice = controller->startupNotice();
     ASSERT_TRUE(notice.startsWith(QStringLiteral("Your saved progress couldn't be read")));
-    AppScope scope(*controller);
+    PageStack pages;
     QWidget window;
     window.resize(800, 600);
-    auto* onboarding = new OnboardingScreen(scope, &window);
+    auto* onboarding = new OnboardingScreen(
+        PageContext{.controller = *controller, .navigator = pages, .showReward = {}}, &window);
     (void)onboarding;
     window.show();
     ASSERT_TRUE(test::waitUntil([&window] { return Snackbar::of(&window) != nullptr; }));
