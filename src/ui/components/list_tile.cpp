@@ -14,7 +14,7 @@ namespace orvanta {
 
 namespace {
 
-constexpr int kPadH = theme::kSpace12; // inside the row, beside its content
+constexpr int kPadH = theme::kSpace12; // inside the row, beside its content, as in toggle rows
 constexpr int kPadV = theme::kSpace12; // above and below the texts
 
 QRectF rowShape(const QWidget& tile) {

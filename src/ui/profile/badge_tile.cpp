@@ -14,9 +14,10 @@ namespace orvanta {
 namespace {
 
 constexpr int kIcon = 32;
-constexpr int kPad = 12;      // inside the card, above the icon and below the name
-constexpr int kNameLines = 2; // the longest names take two lines
-constexpr int kNameGap = 8;   // between the icon and the name
+constexpr int kPad = 12;            // inside the card, above the icon and below the name
+constexpr int kNameLines = 2;       // the longest names take two lines
+constexpr int kNameGap = 8;         // between the icon and the name
+constexpr qreal kEarnedTint = 0.14; // gold over the card of an earned badge
 
 QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -57,8 +58,13 @@ void BadgeTile::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(theme::kFocusMargin, theme::kFocusMargin,
                                                 -theme::kFocusMargin, -theme::kFocusMargin);
-    paint::roundedFill(painter, card, theme::kRadiusMedium, c.surfaceContainerLow);
-    if (!_earned) {
+    // Earned badges sit on a faint gold; the others are outlined only.
+    if (_earned) {
+        paint::roundedFill(
+            painter, card, theme::kRadiusMedium,
+            theme::blend(c.surfaceContainerLow, QColor::fromRgb(theme::kGold), kEarnedTint));
+    } else {
+        paint::roundedFill(painter, card, theme::kRadiusMedium, c.surface);
         paint::roundedOutline(painter, card, theme::kRadiusMedium, c.outlineVariant);
     }
     const QRectF icon(card.center().x() - kIcon / 2.0, card.top() + kPad, kIcon, kIcon);

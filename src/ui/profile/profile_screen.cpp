@@ -41,18 +41,37 @@ QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Rows (the name, the switches, the reset) reach nearly to the card's edges
+// and keep 16 px of their own padding before their text; fields, sliders and
+// text are inset to line up with that text.
+constexpr int kRowInset = 4;   // from the card's visible edge to a row's shape
+constexpr int kTextInset = 16; // from the card's visible edge to text and field boxes
+
 Card* sectionCard() {
     auto* card = new Card(Card::Kind::elevated);
+    const int side = kRowInset;
+    const int edge = theme::kFocusMargin + theme::kSpace8;
+    card->contentLayout()->setContentsMargins(side, edge, side, edge);
     card->contentLayout()->setSpacing(theme::kSpace8);
     return card;
 }
 
-// Card content runs to the card's padding; controls keep their own focus
-// margin, so they give way by it to line up with text.
+// A control that keeps a focus margin of its own: its visible edges line up
+// with the rows' text.
 void addControl(QVBoxLayout* column, QWidget* control) {
+    const int inset = kTextInset - kRowInset;
     auto* row = new QHBoxLayout();
-    row->setContentsMargins(-theme::kFocusMargin, 0, -theme::kFocusMargin, 0);
+    row->setContentsMargins(inset, 0, inset, 0);
     row->addWidget(control);
+    column->addLayout(row);
+}
+
+// Text, or a group led by text, without a focus margin.
+void addText(QVBoxLayout* column, QWidget* text) {
+    const int inset = kTextInset - kRowInset + theme::kFocusMargin;
+    auto* row = new QHBoxLayout();
+    row->setContentsMargins(inset, 0, inset, 0);
+    row->addWidget(text);
     column->addLayout(row);
 }
 
@@ -110,7 +129,6 @@ QWidget* ProfileScreen::_buildDetails() {
     _name = new ListTile(QStringLiteral("Name"));
     _name->setObjectName(QStringLiteral("nameTile"));
     _name->setTrailingIcon(theme::icon("edit"));
-    // The tile's hover layer reaches a little past the card's text edge.
     column->addWidget(_name);
     connect(_name, &QAbstractButton::clicked, this, [this] { openNameDialog(); });
 
@@ -131,7 +149,7 @@ QWidget* ProfileScreen::_buildDetails() {
 
     _experience = new ExperienceField();
     _experience->setObjectName(QStringLiteral("experienceField"));
-    column->addWidget(_experience);
+    addText(column, _experience);
     connect(_experience, &ExperienceField::yearsChanged, this, [&controller](int years) {
         controller.updateProfile([years](Profile& profile) { profile.yearsExperience = years; });
     });
@@ -210,7 +228,7 @@ QWidget* ProfileScreen::_buildHabit() {
     _daysText = new Label(QString(), TypeStyle::bodyLarge);
     _daysText->setObjectName(QStringLiteral("daysText"));
     column->addSpacing(theme::kSpace4);
-    column->addWidget(_daysText);
+    addText(column, _daysText);
     _days = new Slider();
     _days->setObjectName(QStringLiteral("daysSlider"));
     _days->setAccessibleName(QStringLiteral("Study days per week"));
@@ -221,7 +239,7 @@ QWidget* ProfileScreen::_buildHabit() {
 
     _best = wrappedLabel(QString(), TypeStyle::bodySmall, &ColorRoles::onSurfaceVariant);
     _best->setObjectName(QStringLiteral("bestStreak"));
-    column->addWidget(_best);
+    addText(column, _best);
     return card;
 }
 
@@ -229,7 +247,6 @@ QWidget* ProfileScreen::_buildAbout() {
     Card* card = sectionCard();
     card->setObjectName(QStringLiteral("aboutCard"));
     QVBoxLayout* column = card->contentLayout();
-    column->setSpacing(0);
     // The other-platforms tile shows nothing in the desktop build.
     auto* independent = new ListTile(
         QStringLiteral("Independent study app"),
