@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <set>
+
 #include <gmock/gmock.h>
 
 namespace {
@@ -323,6 +325,44 @@ TEST_F(QuestPage, PathShowsEachStepAndTheNote) {
               QStringLiteral("Apply to CIM with your CV or LinkedIn profile. Based on 3 years of "
                              "experience: Associate (ACIM) is likely."));
     EXPECT_THAT(page->pathCard()->note().toStdString(), testing::HasSubstr("September 2026"));
+}
+
+// Tab alone reaches the streak pill (and its hint), the review button, the CPD
+// card and every chapter.
+TEST_F(QuestPage, TabReachesEveryControl) {
+    QuestScreen* page = open();
+    rig.stack().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&rig.stack()));
+    page->heroCard()->streakPill()->setFocus(Qt::TabFocusReason);
+    std::set<QWidget*> reached;
+    for (int i = 0; i < 30; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        reached.insert(focus);
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    EXPECT_TRUE(reached.contains(page->reviewCard()->startButton()));
+    EXPECT_TRUE(reached.contains(page->cpdCard()));
+    for (ChapterCard* card : page->chapterCards()) {
+        EXPECT_TRUE(reached.contains(card->header())) << card->title().toStdString();
+    }
+    page->heroCard()->streakPill()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(page->heroCard()->streakPill()->accessibleDescription(),
+              QStringLiteral("2 streak freezes available"));
+}
+
+// A goal too long for a narrow card wraps under the title instead of being cut.
+TEST_F(QuestPage, ChapterGoalWrapsOnNarrowCards) {
+    QuestScreen* page = open();
+    ChapterCard* card = page->chapterCards()[3];
+    rig.stack().resize(1000, 800);
+    QApplication::processEvents();
+    const int wide = card->header()->height();
+    rig.stack().resize(420, 800);
+    // The card asks for its new height once it learns its new width.
+    QTest::qWait(20);
+    EXPECT_GT(card->header()->height(), wide);
+    EXPECT_EQ(card->height(), card->sizeHint().height());
 }
 
 } // namespace

@@ -175,7 +175,11 @@ ExpansionCard::ExpansionCard(const QString& title, QWidget* parent)
     : QWidget(parent)
     , _header(new ExpansionHeader(this, title))
     , _open(new AnimatedValue(this, 0.0, theme::kShort4, theme::Easing::standard)) {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The height follows the width: a wrapped subtitle or body grows taller
+    // as the card narrows.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     connect(_header, &QAbstractButton::toggled, this, [this](bool on) {
         _open->setTarget(on ? 1.0 : 0.0, Animate::yes);
         if (_body != nullptr && on) {
@@ -263,6 +267,10 @@ void ExpansionCard::setExpanded(bool expanded, Animate animate) {
 
 int ExpansionCard::_headerHeight() const {
     const int cardWidth = _sized ? width() : 320 + 2 * theme::kFocusMargin;
+    return _headerHeight(cardWidth);
+}
+
+int ExpansionCard::_headerHeight(int cardWidth) const {
     return static_cast<ExpansionHeader*>(_header)->preferredHeight(cardWidth -
                                                                    2 * theme::kFocusMargin);
 }
@@ -280,17 +288,18 @@ int ExpansionCard::_bodyHeight(int width) const {
 }
 
 QSize ExpansionCard::sizeHint() const {
-    const int width = std::max(320, _body != nullptr ? _body->sizeHint().width() + 2 * kPad : 0);
-    // Once laid out, the height is the one for the width the card has: a
-    // wrapped subtitle or body grows taller as the card narrows.
-    const int measured = _sized ? this->width() : width + 2 * theme::kFocusMargin;
-    const int open = qRound(_bodyHeight(measured) * _open->value());
-    return {width + 2 * theme::kFocusMargin, _headerHeight() + open + 2 * theme::kFocusMargin};
+    const int width = std::max(320, _body != nullptr ? _body->sizeHint().width() + 2 * kPad : 0) +
+                      2 * theme::kFocusMargin;
+    return {width, heightForWidth(_sized ? this->width() : width)};
 }
 
 QSize ExpansionCard::minimumSizeHint() const {
-    const int open = qRound(_bodyHeight(width()) * _open->value());
-    return {200, _headerHeight() + open + 2 * theme::kFocusMargin};
+    return {200, heightForWidth(_sized ? width() : sizeHint().width())};
+}
+
+int ExpansionCard::heightForWidth(int width) const {
+    const int open = qRound(_bodyHeight(width) * _open->value());
+    return _headerHeight(width) + open + 2 * theme::kFocusMargin;
 }
 
 void ExpansionCard::resizeEvent(QResizeEvent* event) {

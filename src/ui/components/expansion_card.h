@@ -42,6 +42,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 Q_SIGNALS:
     void expandedChanged(bool expanded);
@@ -54,6 +56,7 @@ private:
     friend class ExpansionHeader;
     void _relayout();
     int _headerHeight() const;
+    int _headerHeight(int cardWidth) const;
     int _bodyHeight(int width) const;
 
     QAbstractButton* _header;
