@@ -10,6 +10,7 @@
 #include "ui/components/text_field.h"
 #include "ui/onboarding/reveal_box.h"
 #include "ui/page/page_context.h"
+#include "ui/profile/membership_fields.h"
 
 #include "support/ui/app_rig.h"
 #include "support/ui/theme_pins.h"
@@ -165,7 +166,7 @@ TEST_F(Onboarding, ExperienceHintFollowsTheYears) {
         {25, "Fellow (FCIM) may be possible"},
     };
     for (const auto& [years, hint] : cases) {
-        EXPECT_EQ(OnboardingScreen::experienceHint(years), QString::fromLatin1(hint)) << years;
+        EXPECT_EQ(ExperienceField::hint(years), QString::fromLatin1(hint)) << years;
     }
 }
 

@@ -58,6 +58,11 @@ void Bar::setColor(const QColor& color) {
     }
 }
 
+void Bar::setTrackColor(const QColor& color) {
+    _track = color;
+    update();
+}
+
 void Bar::setBarHeight(int height) {
     _height = height;
     updateGeometry();
@@ -75,7 +80,8 @@ void Bar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRectF area(0, (height() - _height) / 2.0, width(), _height);
     paint::progressBar(painter, area, _shown->value(), _color,
-                       Theme::instance().colors().surfaceContainerHighest);
+                       _track.isValid() ? _track
+                                        : Theme::instance().colors().surfaceContainerHighest);
 }
 
 } // namespace orvanta

@@ -31,6 +31,9 @@ public:
     void setValue(qreal value, Animate animate = Animate::yes);
     void setColor(const QColor& color);
     QColor color() const { return _color; }
+    // A fixed track colour instead of surfaceContainerHighest (a bar on the
+    // navy hero card); an invalid colour goes back to the role.
+    void setTrackColor(const QColor& color);
     void setBarHeight(int height);
 
     QSize sizeHint() const override { return {160, _height}; }
@@ -43,6 +46,7 @@ protected:
 private:
     qreal _value = 0.0;
     QColor _color;
+    QColor _track;
     int _height;
     bool _shownOnce = false;
     AnimatedValue* _shown;

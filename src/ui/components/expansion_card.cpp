@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPainter>
+#include <QPointer>
+#include <QResizeEvent>
 
 namespace orvanta {
 
@@ -38,9 +40,44 @@ public:
 
     QString subtitle;
     Icon icon;
+    QPointer<QWidget> leading;
+    QFont::Weight titleWeight = QFont::Medium;
+    bool boldTitle = false;
 
-    int preferredHeight() const { return subtitle.isEmpty() ? 56 : 72; }
+    // The subtitle wraps onto up to three lines when the row is too narrow
+    // for it, and the row grows with it.
+    int preferredHeight(int rowWidth) const {
+        if (subtitle.isEmpty()) {
+            return 56;
+        }
+        const qreal titleLine = Theme::instance().lineHeight(TypeStyle::titleMedium);
+        const int lines = _subtitleLines(_textWidth(rowWidth));
+        return std::max(72, qCeil(28 + titleLine + lines * _subLine()));
+    }
 
+private:
+    static constexpr int kMaxSubtitleLines = 3;
+
+    static qreal _subLine() { return Theme::instance().lineHeight(TypeStyle::bodyMedium); }
+
+    qreal _textWidth(qreal rowWidth) const {
+        qreal x = kPad;
+        if (leading) {
+            x += leading->width() + kPad;
+        } else if (!icon.isNull()) {
+            x += theme::kIconSize + kPad;
+        }
+        return std::max<qreal>(1.0, rowWidth - kPad - theme::kIconSize - theme::kSpace8 - x);
+    }
+
+    int _subtitleLines(qreal textWidth) const {
+        const QFontMetricsF metrics(Theme::instance().font(TypeStyle::bodyMedium));
+        const QRectF bounds =
+            metrics.boundingRect(QRectF(0, 0, textWidth, 10000), Qt::TextWordWrap, subtitle);
+        return std::clamp(qCeil(bounds.height() / _subLine() - 0.01), 1, kMaxSubtitleLines);
+    }
+
+public:
 protected:
     void paintEvent(QPaintEvent*) override {
         const ColorRoles& c = Theme::instance().colors();
@@ -54,7 +91,9 @@ protected:
         }
         const QColor titleColor = theme::mix(c.onSurface, c.primary, open);
         qreal x = row.left() + kPad;
-        if (!icon.isNull()) {
+        if (leading) {
+            x += leading->width() + kPad;
+        } else if (!icon.isNull()) {
             theme::paintIcon(painter,
                              QRectF(x, row.center().y() - theme::kIconSize / 2.0, theme::kIconSize,
                                     theme::kIconSize),
@@ -65,11 +104,15 @@ protected:
                            row.center().y() - theme::kIconSize / 2.0, theme::kIconSize,
                            theme::kIconSize);
         const QRectF text(x, row.top(), arrow.left() - theme::kSpace8 - x, row.height());
-        const QFont titleFont = Theme::instance().font(TypeStyle::titleMedium);
+        QFont titleFont = Theme::instance().font(TypeStyle::titleMedium);
+        if (boldTitle) {
+            titleFont.setWeight(titleWeight);
+        }
         const QFont subFont = Theme::instance().font(TypeStyle::bodyMedium);
         const qreal titleLine = Theme::instance().lineHeight(TypeStyle::titleMedium);
         const qreal subLine = Theme::instance().lineHeight(TypeStyle::bodyMedium);
-        const qreal block = titleLine + (subtitle.isEmpty() ? 0 : subLine);
+        const int lines = subtitle.isEmpty() ? 0 : _subtitleLines(text.width());
+        const qreal block = titleLine + lines * subLine;
         const qreal top = text.center().y() - block / 2.0;
         painter.setFont(titleFont);
         painter.setPen(titleColor);
@@ -80,10 +123,17 @@ protected:
         if (!subtitle.isEmpty()) {
             painter.setFont(subFont);
             painter.setPen(c.onSurfaceVariant);
-            painter.drawText(
-                QRectF(text.left(), top + titleLine, text.width(), subLine),
-                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                QFontMetricsF(subFont).elidedText(subtitle, Qt::ElideRight, text.width()));
+            const QRectF area(text.left(), top + titleLine, text.width(), lines * subLine);
+            if (lines == 1) {
+                painter.drawText(
+                    area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    QFontMetricsF(subFont).elidedText(subtitle, Qt::ElideRight, text.width()));
+            } else {
+                painter.save();
+                painter.setClipRect(area);
+                painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, subtitle);
+                painter.restore();
+            }
         }
         // The arrow turns half a turn as the card opens.
         painter.save();
@@ -99,6 +149,12 @@ protected:
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(row.adjusted(1, 1, -1, -1), theme::kRadiusMedium,
                                     theme::kRadiusMedium);
+        }
+    }
+
+    void resizeEvent(QResizeEvent*) override {
+        if (leading) {
+            leading->move(kPad, (height() - leading->height()) / 2);
         }
     }
 
@@ -119,7 +175,11 @@ ExpansionCard::ExpansionCard(const QString& title, QWidget* parent)
     : QWidget(parent)
     , _header(new ExpansionHeader(this, title))
     , _open(new AnimatedValue(this, 0.0, theme::kShort4, theme::Easing::standard)) {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The height follows the width: a wrapped subtitle or body grows taller
+    // as the card narrows.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     connect(_header, &QAbstractButton::toggled, this, [this](bool on) {
         _open->setTarget(on ? 1.0 : 0.0, Animate::yes);
         if (_body != nullptr && on) {
@@ -164,6 +224,30 @@ void ExpansionCard::setBody(QWidget* body) {
     _relayout();
 }
 
+void ExpansionCard::setLeading(QWidget* leading) {
+    auto* header = static_cast<ExpansionHeader*>(_header);
+    delete header->leading;
+    header->leading = leading;
+    leading->setParent(header);
+    leading->setAttribute(Qt::WA_TransparentForMouseEvents);
+    leading->resize(leading->sizeHint());
+    leading->move(kPad, (header->height() - leading->height()) / 2);
+    leading->show();
+    header->update();
+}
+
+void ExpansionCard::setTitleWeight(QFont::Weight weight) {
+    auto* header = static_cast<ExpansionHeader*>(_header);
+    header->titleWeight = weight;
+    header->boldTitle = true;
+    header->update();
+}
+
+void ExpansionCard::setAccent(const QColor& color) {
+    _accent = color;
+    update();
+}
+
 bool ExpansionCard::isExpanded() const {
     return _header->isChecked();
 }
@@ -182,7 +266,13 @@ void ExpansionCard::setExpanded(bool expanded, Animate animate) {
 }
 
 int ExpansionCard::_headerHeight() const {
-    return static_cast<ExpansionHeader*>(_header)->preferredHeight();
+    const int cardWidth = _sized ? width() : 320 + 2 * theme::kFocusMargin;
+    return _headerHeight(cardWidth);
+}
+
+int ExpansionCard::_headerHeight(int cardWidth) const {
+    return static_cast<ExpansionHeader*>(_header)->preferredHeight(cardWidth -
+                                                                   2 * theme::kFocusMargin);
 }
 
 int ExpansionCard::_bodyHeight(int width) const {
@@ -198,17 +288,25 @@ int ExpansionCard::_bodyHeight(int width) const {
 }
 
 QSize ExpansionCard::sizeHint() const {
-    const int width = std::max(320, _body != nullptr ? _body->sizeHint().width() + 2 * kPad : 0);
-    const int open = qRound(_bodyHeight(width) * _open->value());
-    return {width + 2 * theme::kFocusMargin, _headerHeight() + open + 2 * theme::kFocusMargin};
+    const int width = std::max(320, _body != nullptr ? _body->sizeHint().width() + 2 * kPad : 0) +
+                      2 * theme::kFocusMargin;
+    return {width, heightForWidth(_sized ? this->width() : width)};
 }
 
 QSize ExpansionCard::minimumSizeHint() const {
-    const int open = qRound(_bodyHeight(width()) * _open->value());
-    return {200, _headerHeight() + open + 2 * theme::kFocusMargin};
+    return {200, heightForWidth(_sized ? width() : sizeHint().width())};
 }
 
-void ExpansionCard::resizeEvent(QResizeEvent*) {
+int ExpansionCard::heightForWidth(int width) const {
+    const int open = qRound(_bodyHeight(width) * _open->value());
+    return _headerHeight(width) + open + 2 * theme::kFocusMargin;
+}
+
+void ExpansionCard::resizeEvent(QResizeEvent* event) {
+    _sized = true;
+    if (event->size().width() != event->oldSize().width()) {
+        updateGeometry();
+    }
     _relayout();
 }
 
@@ -229,7 +327,12 @@ void ExpansionCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRectF shape = cardShape(*this);
     paint::roundedFill(painter, shape, theme::kRadiusMedium, c.surface);
-    paint::roundedOutline(painter, shape, theme::kRadiusMedium, c.outlineVariant);
+    if (_accent.isValid()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint::roundedOutline(painter, shape, theme::kRadiusMedium, _accent, 2.0);
+    } else {
+        paint::roundedOutline(painter, shape, theme::kRadiusMedium, c.outlineVariant);
+    }
 }
 
 } // namespace orvanta

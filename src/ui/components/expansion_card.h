@@ -3,6 +3,8 @@
 #include "ui/theme/animated_value.h"
 #include "ui/theme/icons.h"
 
+#include <QColor>
+#include <QFont>
 #include <QWidget>
 
 class QAbstractButton;
@@ -21,6 +23,15 @@ public:
 
     void setSubtitle(const QString& subtitle);
     void setIcon(Icon icon);
+    // A small widget at the start of the header in place of the icon (a
+    // chapter's round marker); the card takes ownership. It takes no clicks.
+    void setLeading(QWidget* leading);
+    // Bolder title text than the title style's own weight.
+    void setTitleWeight(QFont::Weight weight);
+    // An accent outline, 2 px, instead of the thin outline (the active
+    // chapter in gold); an invalid colour goes back to the thin one.
+    void setAccent(const QColor& color);
+    QColor accent() const { return _accent; }
     // The body shown when open; the card takes ownership.
     void setBody(QWidget* body);
     QWidget* body() const { return _body; }
@@ -31,6 +42,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 Q_SIGNALS:
     void expandedChanged(bool expanded);
@@ -43,10 +56,13 @@ private:
     friend class ExpansionHeader;
     void _relayout();
     int _headerHeight() const;
+    int _headerHeight(int cardWidth) const;
     int _bodyHeight(int width) const;
 
     QAbstractButton* _header;
     QWidget* _body = nullptr;
+    QColor _accent;
+    bool _sized = false;
     AnimatedValue* _open;
 };
 

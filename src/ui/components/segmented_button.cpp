@@ -26,10 +26,11 @@ QRectF pillOf(const QWidget& owner) {
 // the arrow keys.
 class Segment : public QAbstractButton {
 public:
-    Segment(SegmentedButton* owner, int index, const QString& text)
+    Segment(SegmentedButton* owner, int index, const QString& text, Icon icon)
         : QAbstractButton(owner)
         , _owner(owner)
         , _index(index)
+        , _icon(icon)
         , _state(new StateLayer(this)) {
         setText(text);
         setCheckable(true);
@@ -81,14 +82,13 @@ protected:
 
         const QFont font = Theme::instance().font(TypeStyle::labelLarge);
         const qreal textWidth = QFontMetricsF(font).horizontalAdvance(text());
-        const qreal iconWidth = selected ? theme::kSmallIconSize + theme::kSpace8 : 0.0;
+        const Icon glyph = selected ? theme::icon("check") : _icon;
+        const qreal iconWidth = glyph.isNull() ? 0.0 : theme::kSmallIconSize + theme::kSpace8;
         const qreal left = own.center().x() - (textWidth + iconWidth) / 2.0;
-        if (selected) {
-            theme::paintIcon(painter,
-                             QRectF(left, own.center().y() - theme::kSmallIconSize / 2.0,
-                                    theme::kSmallIconSize, theme::kSmallIconSize),
-                             theme::icon("check"), content);
-        }
+        theme::paintIcon(painter,
+                         QRectF(left, own.center().y() - theme::kSmallIconSize / 2.0,
+                                theme::kSmallIconSize, theme::kSmallIconSize),
+                         glyph, content);
         painter.setFont(font);
         painter.setPen(content);
         painter.drawText(QRectF(left + iconWidth, own.top(), textWidth + 1, own.height()),
@@ -125,6 +125,7 @@ protected:
 private:
     SegmentedButton* _owner;
     int _index;
+    Icon _icon;
     StateLayer* _state;
 };
 
@@ -138,9 +139,9 @@ SegmentedButton::SegmentedButton(QWidget* parent)
     });
 }
 
-int SegmentedButton::addSegment(const QString& text) {
+int SegmentedButton::addSegment(const QString& text, Icon icon) {
     const int index = count();
-    auto* segment = new Segment(this, index, text);
+    auto* segment = new Segment(this, index, text, icon);
     _segments.push_back(segment);
     if (_current < 0) {
         _choose(0);

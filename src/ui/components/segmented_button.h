@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
 #include <QWidget>
@@ -21,7 +22,9 @@ public:
     explicit SegmentedButton(QWidget* parent = nullptr);
 
     // Adds a segment and gives its index. The first segment added is selected.
-    int addSegment(const QString& text);
+    // An icon shows before the text while the segment is not selected (the
+    // selected one shows its check instead).
+    int addSegment(const QString& text, Icon icon = {});
     int count() const { return static_cast<int>(_segments.size()); }
     int currentIndex() const { return _current; }
     void setCurrentIndex(int index);

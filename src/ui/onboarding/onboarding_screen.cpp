@@ -13,6 +13,7 @@
 #include "ui/components/text_field.h"
 #include "ui/onboarding/reveal_box.h"
 #include "ui/page/page_context.h"
+#include "ui/profile/membership_fields.h"
 #include "ui/shell/startup_notice.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -32,12 +33,6 @@ constexpr int kColumnWidth = 560; // the widest the first-run column gets
 constexpr int kEntranceMs = 2200; // the welcome page's reveal
 constexpr qreal kLogoSize = 172;
 constexpr int kFeatureDisc = 44; // the faint gold disc behind a feature icon
-constexpr int kYearsShown = 31;  // this year and the thirty before it
-constexpr int kMaxYearsExperience = 25;
-
-const std::array<const char*, 12> kMonths{"January",   "February", "March",    "April",
-                                          "May",       "June",     "July",     "August",
-                                          "September", "October",  "November", "December"};
 
 // The column of a first-run page. Its height comes from the width it gets
 // (wrapped text grows taller as the column narrows), so it claims no minimum
@@ -229,52 +224,25 @@ QWidget* OnboardingScreen::_buildProfile() {
 
     _grade = new Dropdown(QStringLiteral("CIM membership"));
     _grade->setObjectName(QStringLiteral("gradeField"));
-    for (int grade = 0; grade < static_cast<int>(kMembershipGradeNames.size()); ++grade) {
-        const std::string_view text = label(static_cast<MembershipGrade>(grade));
-        _grade->addItem(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), grade);
-    }
+    membership::addGradeItems(*_grade);
     _grade->setCurrentIndex(0);
     column->addWidget(_grade);
 
-    _yearsText = new Label(QString(), TypeStyle::bodyLarge);
-    _yearsText->setObjectName(QStringLiteral("yearsText"));
-    column->addWidget(_yearsText);
-    _years = new Slider();
-    _years->setObjectName(QStringLiteral("yearsSlider"));
-    _years->setAccessibleName(QStringLiteral("Years of marketing experience"));
-    _years->setRange(0, kMaxYearsExperience);
-    _years->setValue(3);
-    column->addWidget(_years);
-    _yearsHint = wrappedLabel(QString(), TypeStyle::bodySmall, &ColorRoles::onSurfaceVariant);
-    _yearsHint->setObjectName(QStringLiteral("yearsHint"));
-    column->addWidget(_yearsHint);
-    const auto showYears = [this](int years) {
-        _yearsText->setText(QStringLiteral("Years of marketing experience: ") +
-                            QString::number(years));
-        _yearsHint->setText(experienceHint(years));
-    };
-    connect(_years, &QAbstractSlider::valueChanged, this, showYears);
-    showYears(_years->value());
+    _experience = new ExperienceField();
+    column->addWidget(_experience);
 
     const Date today = _context.controller.now().date();
     _renewal = new Dropdown(QStringLiteral("Membership renewal month"));
     _renewal->setObjectName(QStringLiteral("renewalField"));
     for (int month = 1; month <= 12; ++month) {
-        _renewal->addItem(QString::fromLatin1(kMonths.at(month - 1)), month);
+        _renewal->addItem(membership::monthName(month), month);
     }
     _renewal->setCurrentIndex(today.month - 1);
     _renewal->setSupportingText(
         QStringLiteral("Not a member yet? Pick the month you plan to join."));
     column->addWidget(_renewal);
 
-    _joined = new Dropdown(QStringLiteral("Year you joined CIM"));
-    _joined->setObjectName(QStringLiteral("joinedField"));
-    _joined->addItem(QStringLiteral("Not sure"));
-    for (int back = 0; back < kYearsShown; ++back) {
-        _joined->addItem(QString::number(today.year - back), today.year - back);
-    }
-    _joined->setCurrentIndex(0);
-    _joined->setSupportingText(QStringLiteral("Matters for the 2026 rule-change transition."));
+    _joined = new JoinedYearField(today.year);
     column->addWidget(_joined);
     const auto showJoined = [this] {
         _joined->setVisible(_grade->currentData().toInt() !=
@@ -342,20 +310,6 @@ QWidget* OnboardingScreen::_buildHabit() {
     return page;
 }
 
-QString OnboardingScreen::experienceHint(int years) {
-    if (years < 2) {
-        return QStringLiteral(
-            "Affiliate for now; Associate needs about 2 years in a marketing role");
-    }
-    if (years <= 4) {
-        return QStringLiteral("Associate (ACIM) is likely");
-    }
-    if (years <= 14) {
-        return QStringLiteral("Member (MCIM) is likely");
-    }
-    return QStringLiteral("Fellow (FCIM) may be possible");
-}
-
 void OnboardingScreen::goTo(int index) {
     if (index < 0 || index >= pageCount() || index == _index) {
         return;
@@ -389,13 +343,10 @@ Profile OnboardingScreen::chosenProfile() const {
     Profile profile;
     profile.name = _name->text().trimmed().toStdString();
     profile.grade = static_cast<MembershipGrade>(_grade->currentData().toInt());
-    profile.yearsExperience = _years->value();
+    profile.yearsExperience = _experience->years();
     profile.renewalMonth = _renewal->currentData().toInt();
-    const QVariant year = _joined->currentData();
-    if (profile.grade != MembershipGrade::none && year.isValid()) {
-        profile.memberSince =
-            DateTime::fromParts(Date{year.toInt(), static_cast<int>(profile.renewalMonth), 1});
-    }
+    profile.memberSince =
+        membership::memberSince(profile.grade, _joined->year(), profile.renewalMonth);
     profile.hasLevel7 = _level7->isChecked();
     return profile;
 }

@@ -18,6 +18,8 @@ namespace orvanta {
 class Bar;
 class Button;
 class Dropdown;
+class ExperienceField;
+class JoinedYearField;
 class Label;
 class OutlinedTextField;
 class RadioRow;
@@ -53,9 +55,6 @@ public:
     StreakMode chosenMode() const;
     int chosenDaysPerWeek() const;
 
-    // The hint under the years of experience.
-    static QString experienceHint(int years);
-
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -82,11 +81,9 @@ private:
 
     OutlinedTextField* _name = nullptr;
     Dropdown* _grade = nullptr;
-    Label* _yearsText = nullptr;
-    Slider* _years = nullptr;
-    Label* _yearsHint = nullptr;
+    ExperienceField* _experience = nullptr;
     Dropdown* _renewal = nullptr;
-    Dropdown* _joined = nullptr;
+    JoinedYearField* _joined = nullptr;
     Switch* _level7 = nullptr;
     RadioRow* _daily = nullptr;
     RadioRow* _weekly = nullptr;
