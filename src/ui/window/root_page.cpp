@@ -8,6 +8,8 @@
 #include "ui/onboarding/onboarding_screen.h"
 #include "ui/onboarding/startup_intro.h"
 #include "ui/page/page_context.h"
+#include "ui/prove/mock_exam_screen.h"
+#include "ui/prove/prove_screen.h"
 #include "ui/shell/home_shell.h"
 
 #include <QVBoxLayout>
@@ -102,7 +104,11 @@ QWidget* RootPage::_makeHome() {
     auto* shell = new HomeShell(_context);
     PageContext home = _context;
     home.selectTab = shell->tabSelector();
+    home.openModuleExam = [exam = home](QWidget*, const std::string& realmId) {
+        prove::openModuleExam(exam, realmId);
+    };
     shell->setPage(HomeShell::learn, new LearnScreen(home));
+    shell->setPage(HomeShell::prove, new ProveScreen(home));
     _home = shell;
     // The intro plays once, and only when home is the first page of the run.
     if (_intro != Intro::undecided) {
