@@ -174,7 +174,8 @@ TEST_F(ProvePages, TwelveOfEighteenAnsweredLeavesSixMissedWithoutAnAnswer) {
                                 QString::fromStdString(
                                     question.options[static_cast<std::size_t>(question.answer)])));
 
-        CardState again{.id = question.id};
+        CardState again;
+        again.id = question.id;
         Fsrs().review(again, Grade::again, submittedAt);
         const CardState* stored = rig.controller().state().cards.find(question.id);
         ASSERT_NE(stored, nullptr);
@@ -480,7 +481,9 @@ TEST_F(ProvePages, ProveTabListsTheTenNewestAttempts) {
 }
 
 TEST_F(ProvePages, ProveTabShowsReadinessTheSettingsAndTheExemption) {
-    ProveScreen prove(rig.context());
+    auto* page = new ProveScreen(rig.context());
+    rig.stack().push(page);
+    ProveScreen& prove = *page;
     EXPECT_TRUE(prove.exemptionCard()->isHidden());
     EXPECT_TRUE(prove.attemptCards().empty());
     EXPECT_TRUE(prove.findChild<QWidget*>(QStringLiteral("pastAttempts"))->isHidden());
@@ -498,6 +501,8 @@ TEST_F(ProvePages, ProveTabShowsReadinessTheSettingsAndTheExemption) {
     rig.controller().updateProfile([](Profile& profile) { profile.hasLevel7 = true; });
     EXPECT_FALSE(prove.exemptionCard()->isHidden());
     // The exempt learner can still practise.
+    EXPECT_LT(prove.exemptionCard()->y(),
+              prove.findChild<Card*>(QStringLiteral("readinessCard"))->y());
     prove.practiceButton()->click();
     EXPECT_NE(rig.top<MockSetupScreen>(), nullptr);
 }
