@@ -19,6 +19,8 @@
 #include "ui/window/main_window.h"
 #include "ui/window/root_page.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QApplication>
 #include <QDir>
 #include <QScrollBar>
@@ -216,24 +218,32 @@ TEST_F(ProveShots, Render) {
         exam(rig, app, watch)->confirmLeave();
     });
 
-    shoot(
-        "result-module-passed",
-        [](test::AppRig& rig) {
-            Json document = rig.controller().state().toJson();
-            document["xp"] = 550;
-            rig.controller().applySynced(document);
-        },
-        [](test::AppRig& rig, MainWindow& app) {
-            const ContentPack& content = rig.controller().content();
-            prove::openModuleExam(app.context(), content.tracks().front().id);
-            auto* page = top<MockExamScreen>(app);
-            for (std::size_t i = 0; i < page->questions().size(); ++i) {
-                page->goTo(i);
-                const Question& question = page->questions()[i];
-                page->choose(i % 6 == 5 ? (question.answer + 1) % 4 : question.answer);
-            }
-            page->submit();
-        });
+    const auto nearPromotion = [](test::AppRig& rig) {
+        Json document = rig.controller().state().toJson();
+        document["xp"] = 550;
+        rig.controller().applySynced(document);
+    };
+    const auto passedModule = [](test::AppRig& rig, MainWindow& app, bool scrolled) {
+        const ContentPack& content = rig.controller().content();
+        prove::openModuleExam(app.context(), content.tracks().front().id);
+        auto* page = top<MockExamScreen>(app);
+        for (std::size_t i = 0; i < page->questions().size(); ++i) {
+            page->goTo(i);
+            const Question& question = page->questions()[i];
+            page->choose(i % 6 == 5 ? (question.answer + 1) % 4 : question.answer);
+        }
+        page->submit();
+        if (scrolled) {
+            QApplication::processEvents();
+            auto* result = top<MockResultScreen>(app);
+            result->body()->verticalScrollBar()->setValue(
+                result->body()->verticalScrollBar()->maximum());
+        }
+    };
+    shoot("result-module-passed", nearPromotion,
+          [&](test::AppRig& rig, MainWindow& app) { passedModule(rig, app, false); });
+    shoot("result-module-passed-end", nearPromotion,
+          [&](test::AppRig& rig, MainWindow& app) { passedModule(rig, app, true); });
     const auto failedAssessment = [](test::AppRig& rig, MainWindow& app, bool scrolled) {
         const ContentPack& content = rig.controller().content();
         const std::vector<std::string> pair{content.realms()[0].id, content.realms()[2].id};

@@ -119,7 +119,10 @@ ExpansionCard::ExpansionCard(const QString& title, QWidget* parent)
     : QWidget(parent)
     , _header(new ExpansionHeader(this, title))
     , _open(new AnimatedValue(this, 0.0, theme::kShort4, theme::Easing::standard)) {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // An open body of wrapping text is as tall as the card's real width needs.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     connect(_header, &QAbstractButton::toggled, this, [this](bool on) {
         _open->setTarget(on ? 1.0 : 0.0, Animate::yes);
         if (_body != nullptr && on) {
@@ -201,6 +204,11 @@ QSize ExpansionCard::sizeHint() const {
     const int width = std::max(320, _body != nullptr ? _body->sizeHint().width() + 2 * kPad : 0);
     const int open = qRound(_bodyHeight(width) * _open->value());
     return {width + 2 * theme::kFocusMargin, _headerHeight() + open + 2 * theme::kFocusMargin};
+}
+
+int ExpansionCard::heightForWidth(int width) const {
+    const int open = qRound(_bodyHeight(width) * _open->value());
+    return _headerHeight() + open + 2 * theme::kFocusMargin;
 }
 
 QSize ExpansionCard::minimumSizeHint() const {

@@ -254,7 +254,6 @@ MockExamScreen::MockExamScreen(PageContext context, MockExam exam, std::vector<s
     });
     _next = new Button(Button::Kind::filled, QStringLiteral("Next"));
     _next->setObjectName(QStringLiteral("examNext"));
-    _next->setIcon(theme::icon("arrow_forward"));
     connect(_next, &QAbstractButton::clicked, this, [this] { goTo(_index + 1); });
     _submit = new Button(Button::Kind::filled, QString());
     _submit->setObjectName(QStringLiteral("examSubmit"));

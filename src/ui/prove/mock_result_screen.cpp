@@ -14,6 +14,8 @@
 #include "ui/learn/study_page.h"
 #include "ui/theme/icons.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -243,8 +245,35 @@ void MockResultScreen::_addMissed(const Question& question) {
     why->setObjectName(QStringLiteral("missedExplanation"));
     column->addWidget(why);
     card->setBody(body);
+    card->header()->installEventFilter(this);
     _body->addWidget(card);
     _missedCards.push_back(card);
+    _missedStems.push_back(stem);
+}
+
+bool MockResultScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        for (std::size_t i = 0; i < _missedCards.size(); ++i) {
+            if (_missedCards[i]->header() == watched) {
+                _fitStem(i);
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MockResultScreen::_fitStem(std::size_t card) {
+    // The header's title runs between its padding and the arrow.
+    constexpr int kHeaderChrome = 2 * theme::kSpace16 + theme::kIconSize + theme::kSpace8;
+    const QAbstractButton* header = _missedCards[card]->header();
+    const int room = header->width() - kHeaderChrome;
+    const bool cut = QFontMetrics(Theme::instance().font(TypeStyle::titleMedium))
+                         .horizontalAdvance(header->text()) > room;
+    Label* stem = _missedStems[card];
+    if (stem->isHidden() == cut) {
+        stem->setVisible(cut);
+        _missedCards[card]->updateGeometry();
+    }
 }
 
 QString MockResultScreen::headingText() const {

@@ -56,8 +56,14 @@ public:
     // Replaces this page with a quiz over the missed questions.
     void practiseMissed();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void _addMissed(const Question& question);
+    // Shows the whole question inside an open card only when its header has
+    // to cut it short.
+    void _fitStem(std::size_t card);
 
     PageContext _context;
     MockExam _exam;
@@ -76,6 +82,7 @@ private:
     std::vector<Label*> _tierUps;
     std::vector<Card*> _sections;
     std::vector<ExpansionCard*> _missedCards;
+    std::vector<Label*> _missedStems;
     Button* _practise = nullptr;
     Button* _done = nullptr;
 };
