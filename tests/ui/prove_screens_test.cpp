@@ -225,6 +225,8 @@ TEST_F(ProvePages, ClockTurnsRedAtOneFiftyNineAndSubmitsItselfOnceAtZero) {
     EXPECT_FALSE(exam->isSubmitted());
     EXPECT_EQ(exam->secondsLeft(), 119);
 
+    // A hidden or minimised window keeps counting.
+    rig.stack().hide();
     rig.advance(119s + 400ms);
     const QPointer<MockExamScreen> gone = exam;
     exam->tick();
@@ -281,6 +283,14 @@ TEST_F(ProvePages, GoingBackKeepsTheChoiceAndTheOptionOrder) {
     EXPECT_EQ(exam->index(), 9u);
     QTest::keyClick(exam, Qt::Key_Left);
     EXPECT_EQ(exam->index(), 8u);
+    // A button would move the focus with the arrows; here they still turn
+    // the page.
+    QTest::keyClick(exam->chips()[3], Qt::Key_Right);
+    QTest::keyClick(exam->backButton(), Qt::Key_Left);
+    EXPECT_EQ(exam->index(), 8u);
+    QTest::keyClick(exam->backButton(), Qt::Key_Left);
+    EXPECT_EQ(exam->index(), 7u);
+    exam->goTo(8);
     EXPECT_EQ(exam->chips()[8]->accessibleName(), QStringLiteral("Question 9, showing"));
     EXPECT_EQ(exam->chips()[0]->accessibleName(), QStringLiteral("Question 1, answered"));
     EXPECT_EQ(exam->findChild<Label*>(QStringLiteral("questionPosition"))->accessibleName(),
@@ -293,7 +303,10 @@ TEST_F(ProvePages, EnterOnTheLastQuestionSubmitsAtOnce) {
     exam->setFocus();
     QTest::keyClick(exam, Qt::Key_Return);
     EXPECT_EQ(exam->index(), 1u);
-    exam->goTo(17);
+    // Enter on the chip of the question shown moves on as well.
+    exam->goTo(16);
+    QTest::keyClick(exam->chips()[16], Qt::Key_Return);
+    EXPECT_EQ(exam->index(), 17u);
     exam->optionRows().front()->setFocus();
     QTest::keyClick(exam->optionRows().front(), Qt::Key_Return);
     EXPECT_NE(rig.top<MockResultScreen>(), nullptr);

@@ -182,6 +182,12 @@ void QuestionChip::paintEvent(QPaintEvent*) {
 void QuestionChip::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         !event->isAutoRepeat()) {
+        // Enter on the question already shown means what it means on the
+        // page: next, or submit on the last.
+        if (_current) {
+            event->ignore();
+            return;
+        }
         click();
         return;
     }
@@ -274,10 +280,16 @@ MockExamScreen::MockExamScreen(PageContext context, MockExam exam, std::vector<s
     for (std::size_t i = 0; i < _questions.size(); ++i) {
         auto* chip = new QuestionChip(static_cast<int>(i + 1));
         connect(chip, &QAbstractButton::clicked, this, [this, i] { goTo(i); });
+        chip->installEventFilter(this);
         chips->addWidget(chip);
         _chips.push_back(chip);
     }
     _body->addWidget(chipBox);
+
+    for (QAbstractButton* button :
+         std::initializer_list<QAbstractButton*>{_topBar->backButton(), _back, _next, _submit}) {
+        button->installEventFilter(this);
+    }
 
     _timer->setTimerType(Qt::PreciseTimer);
     _timer->setInterval(kTickMs);
@@ -567,9 +579,10 @@ bool MockExamScreen::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     }
     const auto& key = static_cast<const QKeyEvent&>(*event);
-    // The options keep the up and down arrows and Space for themselves;
-    // Enter on an option falls through to the page.
-    if (qobject_cast<RadioRow*>(watched) != nullptr) {
+    // The page's controls would take the arrows for moving focus or the
+    // choice, so the page takes the arrows and the digits first. They keep
+    // the up and down arrows, Space, and Enter (which presses them).
+    if (qobject_cast<QAbstractButton*>(watched) != nullptr) {
         const int k = key.key();
         const bool pageKey =
             k == Qt::Key_Left || k == Qt::Key_Right || (k >= Qt::Key_1 && k <= Qt::Key_9);

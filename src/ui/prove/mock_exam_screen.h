@@ -92,9 +92,9 @@ private:
 // Escape, or closing the window) asks first and records nothing.
 //
 // Keys: 1 to 9 choose the option at that place, the left and right arrows
-// move between questions, Enter on the last question submits, Escape asks to
-// leave. The clock runs on the monotonic stopwatch, so moving the system
-// clock neither ends nor extends the exam.
+// move between questions, Enter moves on (and on the last question submits)
+// unless a button has the focus, Escape asks to leave. The clock runs on the monotonic stopwatch,
+// so moving the system clock neither ends nor extends the exam.
 class MockExamScreen : public QWidget, public CloseGuard {
     Q_OBJECT
 
