@@ -187,13 +187,13 @@ TEST_F(LearnPages, ModulePanelShowsTheModuleAndItsBestExam) {
     }
     EXPECT_THAT(chips, ElementsAre(QStringLiteral("Level 4"), QStringLiteral("20 credits"),
                                    QStringLiteral("Mandatory"),
-                                   QStringLiteral("Real exam: 40 questions · 80 min")));
+                                   QStringLiteral("Practice exam: 40 questions · 80 min")));
     EXPECT_EQ(panel->studyingSwitch()->text(), QStringLiteral("I'm studying this module"));
     EXPECT_EQ(panel->studyingSwitch()->supportingText(),
               QStringLiteral("Adds its questions to your daily review."));
     EXPECT_EQ(panel->readinessText(), QStringLiteral("0% ready"));
     EXPECT_EQ(panel->bestText(), QStringLiteral("Best practice exam: 75% · Merit"));
-    // The exam page does not exist yet, so the button stays hidden.
+    // The rig opens no module exams, so the button stays hidden.
     EXPECT_EQ(panel->examButton()->text(), QStringLiteral("Practice module exam · 6 questions"));
     EXPECT_TRUE(panel->examButton()->isHidden());
 

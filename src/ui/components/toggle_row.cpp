@@ -59,10 +59,18 @@ void ToggleRow::setSupportingText(const QString& text) {
     update();
 }
 
+void ToggleRow::setIcon(Icon icon, const QColor& color) {
+    _icon = icon;
+    _iconColor = color;
+    updateGeometry();
+    update();
+}
+
 QRectF ToggleRow::_textArea(const QRectF& row) const {
     const qreal control = _controlSize.width() + kGap;
-    return _side == Side::leading ? row.adjusted(kPad + control, 0, -kPad, 0)
-                                  : row.adjusted(kPad, 0, -kPad - control, 0);
+    const qreal icon = _icon.isNull() ? 0.0 : theme::kIconSize + kGap;
+    return _side == Side::leading ? row.adjusted(kPad + control + icon, 0, -kPad, 0)
+                                  : row.adjusted(kPad + icon, 0, -kPad - control, 0);
 }
 
 int ToggleRow::heightForWidth(int width) const {
@@ -82,13 +90,15 @@ int ToggleRow::heightForWidth(int width) const {
 
 QSize ToggleRow::sizeHint() const {
     const QFontMetricsF title(Theme::instance().font(TypeStyle::bodyLarge));
+    const int icon = _icon.isNull() ? 0 : theme::kIconSize + kGap;
     const int width = std::min(480, qCeil(title.horizontalAdvance(text())) + _controlSize.width() +
-                                        kGap + 2 * kPad + 2 * theme::kFocusMargin);
+                                        kGap + icon + 2 * kPad + 2 * theme::kFocusMargin);
     return {width, heightForWidth(width)};
 }
 
 QSize ToggleRow::minimumSizeHint() const {
-    const int width = _controlSize.width() + kGap + 2 * kPad + 2 * theme::kFocusMargin + 80;
+    const int icon = _icon.isNull() ? 0 : theme::kIconSize + kGap;
+    const int width = _controlSize.width() + kGap + icon + 2 * kPad + 2 * theme::kFocusMargin + 80;
     return {width, heightForWidth(width)};
 }
 
@@ -135,6 +145,15 @@ void ToggleRow::paintEvent(QPaintEvent*) {
     const QRectF control(controlX, row.center().y() - _controlSize.height() / 2.0,
                          _controlSize.width(), _controlSize.height());
     paintControl(painter, control, _progress->value());
+    if (!_icon.isNull()) {
+        const qreal iconX = area.left() - kGap - theme::kIconSize;
+        theme::paintIcon(painter,
+                         QRectF(iconX, row.center().y() - theme::kIconSize / 2.0, theme::kIconSize,
+                                theme::kIconSize),
+                         _icon,
+                         enabled ? _iconColor
+                                 : theme::withAlpha(_iconColor, theme::kDisabledContentOpacity));
+    }
 
     if (paint::showsFocusRing(this)) {
         paint::focusRing(painter, row, radius);

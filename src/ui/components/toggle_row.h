@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/theme/animated_value.h"
+#include "ui/theme/icons.h"
 
 #include <QAbstractButton>
 
@@ -22,6 +23,10 @@ public:
 
     void setSupportingText(const QString& text);
     QString supportingText() const { return _supporting; }
+    // An icon in a fixed colour before the title (a realm's icon in its
+    // colour); a null icon removes it.
+    void setIcon(Icon icon, const QColor& color);
+    Icon icon() const { return _icon; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -44,6 +49,8 @@ private:
     Side _side;
     QSize _controlSize;
     QString _supporting;
+    Icon _icon;
+    QColor _iconColor;
     StateLayer* _state;
     AnimatedValue* _progress;
     Animate _nextAnimate = Animate::yes;

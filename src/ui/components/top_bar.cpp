@@ -75,4 +75,12 @@ QString TopBar::title() const {
     return _title->text();
 }
 
+void TopBar::setTitle(const QString& title) {
+    _title->setText(title);
+}
+
+void TopBar::addTrailing(QWidget* widget) {
+    static_cast<QHBoxLayout*>(layout())->addWidget(widget, 0, Qt::AlignVCenter);
+}
+
 } // namespace orvanta

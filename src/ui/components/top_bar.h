@@ -39,7 +39,10 @@ public:
     explicit TopBar(const QString& title, QWidget* parent = nullptr);
 
     QString title() const;
+    void setTitle(const QString& title);
     QAbstractButton* backButton() const { return _back; }
+    // Adds a widget at the bar's end (an exam's clock).
+    void addTrailing(QWidget* widget);
 
 Q_SIGNALS:
     void backClicked();

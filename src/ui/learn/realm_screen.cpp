@@ -82,7 +82,8 @@ ModulePanel::ModulePanel(const Realm& realm, const PageContext& context, QWidget
     if (module.mandatory) {
         chips->addWidget(factChip(QStringLiteral("Mandatory")));
     }
-    chips->addWidget(factChip(QStringLiteral("Real exam: ") + learn::number(module.examQuestions) +
+    chips->addWidget(factChip(QStringLiteral("Practice exam: ") +
+                              learn::number(module.examQuestions) +
                               QStringLiteral(" questions · ") + learn::number(module.examMinutes) +
                               QStringLiteral(" min")));
     contentLayout()->addLayout(chips);

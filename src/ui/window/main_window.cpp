@@ -1,13 +1,16 @@
 #include "ui/window/main_window.h"
 
+#include "ui/page/close_guard.h"
 #include "ui/page/page_stack.h"
 #include "ui/reward/reward_sheet.h"
 #include "ui/shell/save_problem_banner.h"
 #include "ui/theme/theme.h"
 #include "ui/window/root_page.h"
 
+#include <QCloseEvent>
 #include <QLocale>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace orvanta {
@@ -64,6 +67,21 @@ MainWindow::~MainWindow() = default;
 void MainWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Theme::instance().colors().pageBackground);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (auto* guard = dynamic_cast<CloseGuard*>(_pages->top())) {
+        const QPointer<MainWindow> window(this);
+        if (!guard->mayClose([window] {
+                if (window) {
+                    window->close();
+                }
+            })) {
+            event->ignore();
+            return;
+        }
+    }
+    QWidget::closeEvent(event);
 }
 
 } // namespace orvanta

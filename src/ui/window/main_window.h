@@ -33,6 +33,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The page on top may keep the window open to ask first (CloseGuard).
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     PageStack* _pages;

@@ -9,6 +9,8 @@
 #include "ui/onboarding/startup_intro.h"
 #include "ui/page/page_context.h"
 #include "ui/profile/profile_screen.h"
+#include "ui/prove/mock_exam_screen.h"
+#include "ui/prove/prove_screen.h"
 #include "ui/quest/quest_screen.h"
 #include "ui/shell/home_shell.h"
 
@@ -104,8 +106,12 @@ QWidget* RootPage::_makeHome() {
     auto* shell = new HomeShell(_context);
     PageContext home = _context;
     home.selectTab = shell->tabSelector();
+    home.openModuleExam = [exam = home](QWidget*, const std::string& realmId) {
+        prove::openModuleExam(exam, realmId);
+    };
     shell->setPage(HomeShell::quest, new QuestScreen(home));
     shell->setPage(HomeShell::learn, new LearnScreen(home));
+    shell->setPage(HomeShell::prove, new ProveScreen(home));
     shell->setPage(HomeShell::profile, new ProfileScreen(home));
     _home = shell;
     // The intro plays once, and only when home is the first page of the run.

@@ -1,0 +1,299 @@
+#include "ui/prove/mock_result_screen.h"
+
+#include "ui/components/bar.h"
+#include "ui/components/button.h"
+#include "ui/components/card.h"
+#include "ui/components/expansion_card.h"
+#include "ui/components/icon_view.h"
+#include "ui/components/label.h"
+#include "ui/components/page_body.h"
+#include "ui/components/section_title.h"
+#include "ui/components/top_bar.h"
+#include "ui/learn/learn_text.h"
+#include "ui/learn/quiz_screen.h"
+#include "ui/learn/study_page.h"
+#include "ui/theme/icons.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace orvanta {
+
+namespace {
+
+constexpr int kResultIconSize = 72;
+
+QColor gold() {
+    return QColor::fromRgb(theme::kGold);
+}
+
+QColor green() {
+    return QColor::fromRgb(theme::kGreen);
+}
+
+QColor red() {
+    return QColor::fromRgb(theme::kRed);
+}
+
+// An icon beside a title and an optional line below it, in a card.
+Card* iconCard(Icon icon, const QColor& color, const QString& title, const QString& line = {}) {
+    auto* card = new Card(Card::Kind::elevated);
+    auto* row = new QHBoxLayout();
+    row->setSpacing(theme::kSpace16);
+    auto* view = new IconView(icon, 28);
+    view->setFixedColor(color);
+    row->addWidget(view, 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(2);
+    auto* heading = wrappedLabel(title, TypeStyle::titleMedium);
+    heading->setObjectName(QStringLiteral("cardTitle"));
+    heading->setWeight(QFont::Bold);
+    texts->addWidget(heading);
+    if (!line.isEmpty()) {
+        auto* detail = wrappedLabel(line, TypeStyle::bodyMedium, &ColorRoles::onSurfaceVariant);
+        detail->setObjectName(QStringLiteral("cardLine"));
+        texts->addWidget(detail);
+    }
+    row->addLayout(texts, 1);
+    card->contentLayout()->addLayout(row);
+    return card;
+}
+
+QString optionText(const Question& question, std::int64_t index) {
+    if (index < 0 || index >= static_cast<std::int64_t>(question.options.size())) {
+        return {};
+    }
+    return learn::text(question.options[static_cast<std::size_t>(index)]);
+}
+
+} // namespace
+
+MockResultScreen::MockResultScreen(PageContext context, MockExam exam,
+                                   OrderedMap<std::int64_t> answers, MockResult result,
+                                   Reward reward, QWidget* parent)
+    : QWidget(parent)
+    , _context(std::move(context))
+    , _exam(std::move(exam))
+    , _answers(std::move(answers))
+    , _result(std::move(result))
+    , _reward(std::move(reward))
+    , _topBar(new TopBar(QStringLiteral("Your result")))
+    , _body(new PageBody(760)) {
+    setObjectName(QStringLiteral("mockResultScreen"));
+    learn::layOutStudyPage(*this, _topBar, _body, _context.navigator);
+    const bool passed = assessment::passed(_result);
+    const std::int64_t correct = assessment::correct(_result);
+    const std::int64_t total = assessment::total(_result);
+
+    auto* icon = new IconView(theme::icon(passed ? "emoji_events" : "trending_up"), kResultIconSize,
+                              &ColorRoles::primary);
+    icon->setObjectName(QStringLiteral("resultIcon"));
+    if (passed) {
+        icon->setFixedColor(gold());
+    }
+    _body->addSpacing(theme::kSpace8);
+    _body->addWidget(icon, 0, Qt::AlignHCenter);
+    _heading = wrappedLabel(passed ? QStringLiteral("Boss beaten!")
+                                   : QStringLiteral("Not yet, but you're closer"),
+                            TypeStyle::headlineSmall);
+    _heading->setObjectName(QStringLiteral("resultHeading"));
+    _heading->setWeight(QFont::Bold);
+    _heading->setAlignment(Qt::AlignHCenter);
+    _body->addWidget(_heading);
+    _score = wrappedLabel(learn::number(correct) + QStringLiteral("/") + learn::number(total) +
+                              QStringLiteral(" correct · +") + learn::number(_reward.xp) +
+                              QStringLiteral(" XP"),
+                          TypeStyle::titleMedium, &ColorRoles::onSurfaceVariant);
+    _score->setObjectName(QStringLiteral("resultScore"));
+    _score->setAlignment(Qt::AlignHCenter);
+    _body->addWidget(_score);
+    _body->addSpacing(theme::kSpace8);
+
+    if (_reward.promotion) {
+        _promotion = iconCard(theme::icon("military_tech"), gold(),
+                              QStringLiteral("Promoted to ") +
+                                  learn::text(_reward.promotion->name) + QStringLiteral("!"));
+        _promotion->setObjectName(QStringLiteral("promotionCard"));
+        _body->addWidget(_promotion);
+    }
+    for (const BadgeDef& badge : _reward.badges) {
+        Card* card = iconCard(theme::iconFor(learn::text(badge.icon)), gold(),
+                              QStringLiteral("Badge unlocked: ") + learn::text(badge.name),
+                              learn::text(badge.description));
+        card->setObjectName(QStringLiteral("badgeCard"));
+        _body->addWidget(card);
+        _badges.push_back(card);
+    }
+    for (const std::string& line : _reward.tierUps) {
+        auto* row = new QHBoxLayout();
+        row->setContentsMargins(theme::kFocusMargin + theme::kSpace4, 0, theme::kFocusMargin, 0);
+        row->setSpacing(theme::kSpace12);
+        auto* rising = new IconView(theme::icon("trending_up"), 20);
+        rising->setFixedColor(green());
+        row->addWidget(rising, 0, Qt::AlignVCenter);
+        auto* text = wrappedLabel(learn::text(line), TypeStyle::bodyMedium);
+        text->setObjectName(QStringLiteral("tierUpLine"));
+        row->addWidget(text, 1);
+        _body->addLayout(row);
+        _tierUps.push_back(text);
+    }
+
+    for (const SectionResult& section : _result.sections) {
+        const bool sectionPassed = assessment::passed(section);
+        auto* card = new Card(Card::Kind::elevated);
+        card->setObjectName(QStringLiteral("sectionCard"));
+        auto* row = new QHBoxLayout();
+        row->setSpacing(theme::kSpace12);
+        auto* mark = new IconView(theme::icon(sectionPassed ? "check_circle" : "cancel"));
+        mark->setObjectName(QStringLiteral("sectionMark"));
+        mark->setFixedColor(sectionPassed ? green() : red());
+        row->addWidget(mark, 0, Qt::AlignVCenter);
+        auto* texts = new QVBoxLayout();
+        texts->setSpacing(theme::kSpace8);
+        auto* title = wrappedLabel(learn::text(section.title), TypeStyle::titleSmall);
+        title->setObjectName(QStringLiteral("sectionTitle"));
+        texts->addWidget(title);
+        auto* bar = new Bar(8);
+        bar->setObjectName(QStringLiteral("sectionBar"));
+        bar->setColor(sectionPassed ? green() : red());
+        bar->setValue(section.total == 0 ? 0.0
+                                         : static_cast<qreal>(section.correct) /
+                                               static_cast<qreal>(section.total));
+        texts->addWidget(bar);
+        row->addLayout(texts, 1);
+        auto* count = new Label(learn::number(section.correct) + QStringLiteral("/") +
+                                    learn::number(section.total),
+                                TypeStyle::titleMedium);
+        count->setObjectName(QStringLiteral("sectionCount"));
+        row->addWidget(count, 0, Qt::AlignVCenter);
+        card->contentLayout()->addLayout(row);
+        _body->addWidget(card);
+        _sections.push_back(card);
+    }
+
+    const QString note =
+        _result.kind == MockKind::module
+            ? QStringLiteral("CIM grade bands: Pass 60%, Merit 70%, Distinction 80%. Your "
+                             "grade: ") +
+                  learn::text(assessment::gradeBand(assessment::score(_result))) +
+                  QStringLiteral(".")
+            : QStringLiteral("Each section needs ") +
+                  learn::percentText(assessment::kMockPassMark) +
+                  QStringLiteral(" to pass (practice setting).");
+    _note = wrappedLabel(note, TypeStyle::bodySmall, &ColorRoles::onSurfaceVariant);
+    _note->setObjectName(QStringLiteral("resultNote"));
+    _note->setContentsMargins(theme::kFocusMargin, 0, theme::kFocusMargin, 0);
+    _body->addWidget(_note);
+
+    for (const Question& question : _exam.allQuestions()) {
+        const std::int64_t* chosen = _answers.find(question.id);
+        if (chosen == nullptr || *chosen != question.answer) {
+            _missed.push_back(question);
+        }
+    }
+    if (!_missed.empty()) {
+        auto* title = new SectionTitle(QStringLiteral("Review what you missed"));
+        title->setObjectName(QStringLiteral("missedTitle"));
+        _body->addWidget(title);
+        for (const Question& question : _missed) {
+            _addMissed(question);
+        }
+        _practise =
+            new Button(Button::Kind::outlined, QStringLiteral("Practise the ones you missed"));
+        _practise->setObjectName(QStringLiteral("practiseMissed"));
+        _practise->setIcon(theme::icon("replay"));
+        connect(_practise, &QAbstractButton::clicked, this, &MockResultScreen::practiseMissed);
+        _body->addWidget(_practise, 0, Qt::AlignLeft);
+    }
+
+    _body->addSpacing(theme::kSpace8);
+    _done = new Button(Button::Kind::filled, QStringLiteral("Done"));
+    _done->setObjectName(QStringLiteral("doneButton"));
+    connect(_done, &QAbstractButton::clicked, this, [this] { _context.navigator.pop(this); });
+    _body->addWidget(_done, 0, Qt::AlignHCenter);
+    _done->setFocus();
+}
+
+void MockResultScreen::_addMissed(const Question& question) {
+    auto* card = new ExpansionCard(learn::text(question.stem));
+    card->setObjectName(QStringLiteral("missedCard"));
+    auto* body = new QWidget();
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(theme::kSpace8);
+    // The header shows the question on one line; the whole of it opens here.
+    auto* stem = wrappedLabel(learn::text(question.stem), TypeStyle::bodyLarge);
+    stem->setObjectName(QStringLiteral("missedStem"));
+    column->addWidget(stem);
+    if (const std::int64_t* chosen = _answers.find(question.id)) {
+        auto* yours = wrappedLabel(QStringLiteral("Your answer: ") + optionText(question, *chosen),
+                                   TypeStyle::bodyMedium);
+        yours->setObjectName(QStringLiteral("yourAnswer"));
+        yours->setFixedColor(red());
+        column->addWidget(yours);
+    }
+    auto* right =
+        wrappedLabel(QStringLiteral("Correct answer: ") + optionText(question, question.answer),
+                     TypeStyle::bodyMedium);
+    right->setObjectName(QStringLiteral("correctAnswer"));
+    right->setFixedColor(green());
+    column->addWidget(right);
+    auto* why = wrappedLabel(learn::text(question.explanation), TypeStyle::bodyMedium,
+                             &ColorRoles::onSurfaceVariant);
+    why->setObjectName(QStringLiteral("missedExplanation"));
+    column->addWidget(why);
+    card->setBody(body);
+    card->header()->installEventFilter(this);
+    _body->addWidget(card);
+    _missedCards.push_back(card);
+    _missedStems.push_back(stem);
+}
+
+bool MockResultScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        for (std::size_t i = 0; i < _missedCards.size(); ++i) {
+            if (_missedCards[i]->header() == watched) {
+                _fitStem(i);
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MockResultScreen::_fitStem(std::size_t card) {
+    // The header's title runs between its padding and the arrow.
+    constexpr int kHeaderChrome = 2 * theme::kSpace16 + theme::kIconSize + theme::kSpace8;
+    const QAbstractButton* header = _missedCards[card]->header();
+    const int room = header->width() - kHeaderChrome;
+    const bool cut = QFontMetrics(Theme::instance().font(TypeStyle::titleMedium))
+                         .horizontalAdvance(header->text()) > room;
+    Label* stem = _missedStems[card];
+    if (stem->isHidden() == cut) {
+        stem->setVisible(cut);
+        _missedCards[card]->updateGeometry();
+    }
+}
+
+QString MockResultScreen::headingText() const {
+    return _heading->text();
+}
+
+QString MockResultScreen::scoreText() const {
+    return _score->text();
+}
+
+QString MockResultScreen::noteText() const {
+    return _note->text();
+}
+
+void MockResultScreen::practiseMissed() {
+    if (_missed.empty()) {
+        return;
+    }
+    _context.navigator.replace(
+        this, new QuizScreen(_context, QStringLiteral("Retry missed questions"), _missed));
+}
+
+} // namespace orvanta

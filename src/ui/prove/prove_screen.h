@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ui/page/page_context.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+class QVBoxLayout;
+
+namespace orvanta {
+
+class Bar;
+class Button;
+class Card;
+class Label;
+class PageBody;
+class ProgressRing;
+struct MockResult;
+
+// The Prove tab: the Level 7 exemption (when it applies), overall readiness
+// with the way into a practice assessment, readiness per capability area,
+// the ten latest attempts, and what the practice settings are.
+class ProveScreen : public QWidget {
+    Q_OBJECT
+
+public:
+    // The attempts listed, newest first.
+    static constexpr int kAttemptsShown = 10;
+
+    explicit ProveScreen(PageContext context, QWidget* parent = nullptr);
+
+    PageBody* body() const { return _body; }
+    // Shown only to a learner with a Level 7 qualification.
+    Card* exemptionCard() const { return _exemption; }
+    ProgressRing* readinessRing() const { return _ring; }
+    QString readinessText() const;
+    Button* practiceButton() const { return _practice; }
+    // One per core realm, in order.
+    const std::vector<Bar*>& areaBars() const { return _areaBars; }
+    const std::vector<Label*>& areaPercents() const { return _areaPercents; }
+    // The cards of "Past attempts", newest first.
+    const std::vector<Card*>& attemptCards() const { return _attempts; }
+    QString smallPrint() const;
+
+    void openSetup();
+
+private:
+    void _refresh();
+    void _showAttempts();
+    Card* _attemptCard(const MockResult& result) const;
+
+    PageContext _context;
+    PageBody* _body;
+    Card* _exemption;
+    ProgressRing* _ring;
+    Label* _percent;
+    Button* _practice;
+    std::vector<Bar*> _areaBars;
+    std::vector<Label*> _areaPercents;
+    QWidget* _attemptsBox;
+    QVBoxLayout* _attemptColumn;
+    std::vector<Card*> _attempts;
+    Label* _smallPrint;
+};
+
+} // namespace orvanta

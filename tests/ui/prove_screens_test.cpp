@@ -1,0 +1,559 @@
+#include "ui/prove/mock_exam_screen.h"
+#include "ui/prove/mock_result_screen.h"
+#include "ui/prove/mock_setup_screen.h"
+#include "ui/prove/prove_screen.h"
+
+#include "app/state/app_controller.h"
+#include "core/domain/fsrs.h"
+#include "support/ui/app_rig.h"
+#include "support/ui/study_rig.h"
+#include "support/ui/theme_pins.h"
+#include "ui/components/bar.h"
+#include "ui/components/button.h"
+#include "ui/components/card.h"
+#include "ui/components/check_box.h"
+#include "ui/components/dialog.h"
+#include "ui/components/expansion_card.h"
+#include "ui/components/label.h"
+#include "ui/components/radio_row.h"
+#include "ui/components/top_bar.h"
+#include "ui/learn/learn_screen.h"
+#include "ui/learn/quiz_screen.h"
+#include "ui/learn/realm_screen.h"
+#include "ui/page/page_stack.h"
+#include "ui/window/main_window.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace orvanta;
+using namespace std::chrono_literals;
+using test::StudyRig;
+using testing::ElementsAre;
+
+QStringList texts(const QWidget& root, const char* name) {
+    QStringList found;
+    for (const Label* label : root.findChildren<Label*>(QString::fromLatin1(name))) {
+        found << label->text();
+    }
+    return found;
+}
+
+// The option index that is not the question's answer.
+std::int64_t wrongOption(const Question& question) {
+    return (question.answer + 1) % static_cast<std::int64_t>(question.options.size());
+}
+
+// A finished result to store, scoring `correct` of `total` in one section.
+MockResult storedResult(DateTime date, MockKind kind, std::vector<std::string> realms,
+                        std::int64_t correct, std::int64_t total = 10) {
+    return MockResult{
+        .date = date,
+        .realms = std::move(realms),
+        .seconds = 900,
+        .kind = kind,
+        .sections = {SectionResult{.title = "Section",
+                                   .correct = correct,
+                                   .total = total,
+                                   .passMark = kind == MockKind::module ? 0.6 : 0.7}}};
+}
+
+class ProvePages : public testing::Test {
+protected:
+    ProvePages() { rig.stack().show(); }
+
+    const ContentPack& content() { return rig.controller().content(); }
+
+    // A practice assessment over the first two core realms, opened the way
+    // the Prove tab does it.
+    MockExamScreen* startAssessment() {
+        ProveScreen(rig.context()).openSetup();
+        auto* setup = rig.top<MockSetupScreen>();
+        setup->areaRows()[0]->click();
+        setup->areaRows()[1]->click();
+        setup->startButton()->click();
+        return rig.top<MockExamScreen>();
+    }
+
+    test::ThemePins pins;
+    StudyRig rig{test::shippedContent()};
+};
+
+TEST_F(ProvePages, SetupTakesExactlyTwoAreasInTheOrderTicked) {
+    ProveScreen prove(rig.context());
+    prove.practiceButton()->click();
+    auto* setup = rig.top<MockSetupScreen>();
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->topBar()->title(), QStringLiteral("Practice assessment"));
+    const auto& rows = setup->areaRows();
+    ASSERT_EQ(rows.size(), content().realms().size());
+    EXPECT_EQ(rows[0]->supportingText(), QStringLiteral("0% ready"));
+    Button* start = setup->startButton();
+    EXPECT_EQ(start->text(), QStringLiteral("Start · 18 questions · 30 min"));
+
+    EXPECT_FALSE(start->isEnabled());
+    rows[3]->click();
+    EXPECT_FALSE(start->isEnabled());
+    rows[1]->click();
+    EXPECT_TRUE(start->isEnabled());
+    // A third tick changes nothing.
+    rows[5]->click();
+    EXPECT_FALSE(rows[5]->isChecked());
+    EXPECT_THAT(setup->chosen(), ElementsAre(content().realms()[3].id, content().realms()[1].id));
+    EXPECT_TRUE(start->isEnabled());
+    // Unticking one lets another in.
+    rows[3]->click();
+    EXPECT_FALSE(start->isEnabled());
+    start->click();
+    EXPECT_EQ(rig.top<MockSetupScreen>(), setup);
+    rows[5]->click();
+    EXPECT_TRUE(rows[5]->isChecked());
+
+    start->click();
+    auto* exam = rig.top<MockExamScreen>();
+    ASSERT_NE(exam, nullptr);
+    EXPECT_EQ(exam->kind(), MockKind::chartered);
+    EXPECT_EQ(exam->minutes(), 30);
+    EXPECT_THAT(exam->realms(), ElementsAre(content().realms()[1].id, content().realms()[5].id));
+    ASSERT_EQ(exam->questions().size(), 18u);
+    EXPECT_EQ(exam->clock()->text(), QStringLiteral("30:00"));
+    EXPECT_EQ(exam->topBar()->title(), QStringLiteral("General marketing knowledge"));
+    EXPECT_EQ(exam->positionText(), QStringLiteral("Question 1 of 18"));
+    EXPECT_EQ(exam->sectionOf(8), QString::fromStdString(content().realms()[1].name));
+    EXPECT_EQ(exam->sectionOf(17), QString::fromStdString(content().realms()[5].name));
+    EXPECT_EQ(exam->sectionOf(18), QString());
+    // The set-up page gave way: going back leads to the tab.
+    rig.stack().pop(exam);
+    EXPECT_EQ(rig.stack().top(), nullptr);
+}
+
+// Unanswered questions count as wrong, are listed without "Your answer" and
+// go through the scheduler as `again`.
+TEST_F(ProvePages, TwelveOfEighteenAnsweredLeavesSixMissedWithoutAnAnswer) {
+    MockExamScreen* exam = startAssessment();
+    ASSERT_NE(exam, nullptr);
+    const std::vector<Question> questions = exam->questions();
+    for (std::size_t i = 0; i < 12; ++i) {
+        exam->goTo(i);
+        exam->choose(questions[i].answer);
+    }
+    exam->goTo(17);
+    EXPECT_EQ(exam->submitButton()->text(), QStringLiteral("Submit (12/18 answered)"));
+    EXPECT_TRUE(exam->nextButton()->isHidden());
+    EXPECT_DOUBLE_EQ(exam->answeredBar()->value(), 12.0 / 18.0);
+    const DateTime submittedAt = rig.controller().now();
+    exam->submitButton()->click();
+
+    auto* result = rig.top<MockResultScreen>();
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(rig.controller().state().mocks.size(), 1u);
+    // General 8/8, the first area 4/5, the second 0/5: not passed, 50 XP.
+    EXPECT_EQ(result->headingText(), QStringLiteral("Not yet, but you're closer"));
+    EXPECT_EQ(result->scoreText(), QStringLiteral("12/18 correct · +50 XP"));
+    EXPECT_EQ(result->noteText(),
+              QStringLiteral("Each section needs 70% to pass (practice setting)."));
+    ASSERT_EQ(result->sectionCards().size(), 3u);
+    EXPECT_THAT(texts(*result->sectionCards()[2], "sectionCount"),
+                ElementsAre(QStringLiteral("0/5")));
+
+    ASSERT_EQ(result->missed().size(), 6u);
+    ASSERT_EQ(result->missedCards().size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        const Question& question = questions[12 + i];
+        EXPECT_EQ(result->missed()[i].id, question.id);
+        ExpansionCard* card = result->missedCards()[i];
+        EXPECT_EQ(card->header()->text(), QString::fromStdString(question.stem));
+        EXPECT_TRUE(texts(*card, "yourAnswer").isEmpty());
+        EXPECT_THAT(texts(*card, "correctAnswer"),
+                    ElementsAre(QStringLiteral("Correct answer: ") +
+                                QString::fromStdString(
+                                    question.options[static_cast<std::size_t>(question.answer)])));
+
+        CardState again;
+        again.id = question.id;
+        Fsrs().review(again, Grade::again, submittedAt);
+        const CardState* stored = rig.controller().state().cards.find(question.id);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(*stored, again);
+    }
+}
+
+TEST_F(ProvePages, AWrongAnswerShowsBothAnswersInRedAndGreen) {
+    MockExamScreen* exam = startAssessment();
+    const Question question = exam->questions().front();
+    exam->choose(wrongOption(question));
+    exam->goTo(17);
+    exam->submit();
+    auto* result = rig.top<MockResultScreen>();
+    ASSERT_NE(result, nullptr);
+    ExpansionCard* card = result->missedCards().front();
+    EXPECT_THAT(
+        texts(*card, "yourAnswer"),
+        ElementsAre(QStringLiteral("Your answer: ") +
+                    QString::fromStdString(
+                        question.options[static_cast<std::size_t>(wrongOption(question))])));
+    EXPECT_EQ(card->findChild<Label*>(QStringLiteral("yourAnswer"))
+                  ->palette()
+                  .color(QPalette::WindowText),
+              QColor::fromRgb(theme::kRed));
+    EXPECT_EQ(result->missedCards().size(), 18u);
+}
+
+TEST_F(ProvePages, ClockTurnsRedAtOneFiftyNineAndSubmitsItselfOnceAtZero) {
+    MockExamScreen* exam = startAssessment();
+    exam->choose(exam->questions().front().answer);
+    EXPECT_TRUE(exam->isTimerRunning());
+
+    rig.advance(28min);
+    exam->tick();
+    EXPECT_EQ(exam->clock()->text(), QStringLiteral("02:00"));
+    EXPECT_FALSE(exam->clock()->isWarning());
+    rig.advance(1s);
+    exam->tick();
+    EXPECT_EQ(exam->clock()->text(), QStringLiteral("01:59"));
+    EXPECT_TRUE(exam->clock()->isWarning());
+
+    // The wall clock moving on two hours neither ends the exam nor changes
+    // the time left: only the monotonic stopwatch counts.
+    rig.harness.clock.advanceSeconds(2 * 3600);
+    exam->tick();
+    EXPECT_FALSE(exam->isSubmitted());
+    EXPECT_EQ(exam->secondsLeft(), 119);
+
+    // A hidden or minimised window keeps counting.
+    rig.stack().hide();
+    rig.advance(119s + 400ms);
+    const QPointer<MockExamScreen> gone = exam;
+    exam->tick();
+    // A tap in the same turn of the event loop does not submit again.
+    exam->submitButton()->click();
+    exam->tick();
+    EXPECT_EQ(rig.controller().state().mocks.size(), 1u);
+    EXPECT_EQ(rig.controller().state().mocks.front().seconds, 30 * 60);
+    EXPECT_NE(rig.top<MockResultScreen>(), nullptr);
+    EXPECT_FALSE(exam->isTimerRunning());
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+}
+
+TEST_F(ProvePages, GoingBackKeepsTheChoiceAndTheOptionOrder) {
+    MockExamScreen* exam = startAssessment();
+    exam->setFocus();
+    const std::vector<std::int64_t> firstOrder = exam->orders()[0];
+    const std::vector<QString> shown = [&] {
+        std::vector<QString> t;
+        for (RadioRow* row : exam->optionRows()) {
+            t.push_back(row->text());
+        }
+        return t;
+    }();
+
+    QTest::keyClick(exam, Qt::Key_2);
+    EXPECT_EQ(*exam->answers().find(exam->questions()[0].id), firstOrder[1]);
+    EXPECT_TRUE(exam->optionRows()[1]->isChecked());
+    EXPECT_TRUE(exam->chips()[0]->isAnswered());
+
+    // The arrows move between questions even from an option, which would
+    // otherwise take them for itself.
+    exam->optionRows()[1]->setFocus();
+    QTest::keyClick(exam->optionRows()[1], Qt::Key_Right);
+    EXPECT_EQ(exam->index(), 1u);
+    EXPECT_EQ(exam->positionText(), QStringLiteral("Question 2 of 18"));
+    EXPECT_TRUE(exam->chips()[1]->isCurrent());
+    QTest::keyClick(exam, Qt::Key_1);
+    exam->backButton()->click();
+    EXPECT_EQ(exam->index(), 0u);
+    ASSERT_EQ(exam->optionRows().size(), shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(exam->optionRows()[i]->text(), shown[i]);
+        EXPECT_EQ(exam->optionRows()[i]->isChecked(), i == 1);
+    }
+    // Changing the answer replaces it.
+    QTest::keyClick(exam, Qt::Key_3);
+    EXPECT_EQ(*exam->answers().find(exam->questions()[0].id), firstOrder[2]);
+    EXPECT_EQ(exam->answers().size(), 2u);
+
+    exam->chips()[9]->click();
+    EXPECT_EQ(exam->index(), 9u);
+    QTest::keyClick(exam, Qt::Key_Left);
+    EXPECT_EQ(exam->index(), 8u);
+    // A button would move the focus with the arrows; here they still turn
+    // the page.
+    QTest::keyClick(exam->chips()[3], Qt::Key_Right);
+    QTest::keyClick(exam->backButton(), Qt::Key_Left);
+    EXPECT_EQ(exam->index(), 8u);
+    QTest::keyClick(exam->backButton(), Qt::Key_Left);
+    EXPECT_EQ(exam->index(), 7u);
+    exam->goTo(8);
+    EXPECT_EQ(exam->chips()[8]->accessibleName(), QStringLiteral("Question 9, showing"));
+    EXPECT_EQ(exam->chips()[0]->accessibleName(), QStringLiteral("Question 1, answered"));
+    EXPECT_EQ(exam->findChild<Label*>(QStringLiteral("questionPosition"))->accessibleName(),
+              QStringLiteral("Question 9 of 18"));
+    EXPECT_EQ(exam->clock()->accessibleName(), QStringLiteral("Time left 30:00"));
+}
+
+TEST_F(ProvePages, EnterOnTheLastQuestionSubmitsAtOnce) {
+    MockExamScreen* exam = startAssessment();
+    exam->setFocus();
+    QTest::keyClick(exam, Qt::Key_Return);
+    EXPECT_EQ(exam->index(), 1u);
+    // Enter on the chip of the question shown moves on as well.
+    exam->goTo(16);
+    QTest::keyClick(exam->chips()[16], Qt::Key_Return);
+    EXPECT_EQ(exam->index(), 17u);
+    exam->optionRows().front()->setFocus();
+    QTest::keyClick(exam->optionRows().front(), Qt::Key_Return);
+    EXPECT_NE(rig.top<MockResultScreen>(), nullptr);
+    EXPECT_EQ(rig.controller().state().mocks.size(), 1u);
+}
+
+TEST_F(ProvePages, LeavingAsksAndStayKeepsEverythingWhileLeaveRecordsNothing) {
+    const std::int64_t xp = rig.controller().state().xp;
+    MockExamScreen* exam = startAssessment();
+    exam->choose(exam->questions().front().answer);
+    exam->topBar()->backButton()->click();
+    Dialog* dialog = exam->leaveDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(rig.top<MockExamScreen>(), exam);
+    dialog->findChild<Button*>(QStringLiteral("stayButton"))->click();
+    QApplication::processEvents();
+    EXPECT_EQ(rig.top<MockExamScreen>(), exam);
+    EXPECT_TRUE(exam->isTimerRunning());
+    EXPECT_EQ(exam->answers().size(), 1u);
+    rig.advance(10s);
+    exam->tick();
+    EXPECT_EQ(exam->clock()->text(), QStringLiteral("29:50"));
+
+    exam->setFocus();
+    QTest::keyClick(exam, Qt::Key_Escape);
+    dialog = exam->leaveDialog();
+    ASSERT_NE(dialog, nullptr);
+    const QPointer<MockExamScreen> leaving = exam;
+    dialog->findChild<Button*>(QStringLiteral("leaveButton"))->click();
+    EXPECT_EQ(rig.stack().top(), nullptr);
+    EXPECT_FALSE(leaving && leaving->isTimerRunning());
+    EXPECT_TRUE(rig.controller().state().mocks.empty());
+    EXPECT_EQ(rig.controller().state().xp, xp);
+    EXPECT_TRUE(ProveScreen(rig.context()).attemptCards().empty());
+}
+
+// When time runs out with the leave dialog open, the exam is submitted and
+// the dialog goes with it.
+TEST_F(ProvePages, TimeRunningOutWhileAskingSubmitsAndClosesTheDialog) {
+    MockExamScreen* exam = startAssessment();
+    exam->confirmLeave();
+    const QPointer<Dialog> dialog = exam->leaveDialog();
+    ASSERT_FALSE(dialog.isNull());
+    rig.advance(30min);
+    exam->tick();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_NE(rig.top<MockResultScreen>(), nullptr);
+    EXPECT_EQ(rig.controller().state().mocks.size(), 1u);
+}
+
+TEST_F(ProvePages, ModuleExamFromTheRealmPageReturnsThereWithTheNewBest) {
+    ASSERT_FALSE(content().tracks().empty());
+    const Realm& track = content().tracks().front();
+    UserState stored;
+    stored.profile.onboarded = true;
+    // Just short of Marketing Executive: the pass promotes.
+    stored.xp = 550;
+    StudyRig withXp(test::shippedContent(), stored);
+    withXp.stack().show();
+    PageContext context = withXp.context();
+    context.openModuleExam = [exam = context](QWidget*, const std::string& realmId) {
+        prove::openModuleExam(exam, realmId);
+    };
+    LearnScreen(context).openRealm(track.id);
+    auto* realm = withXp.top<RealmScreen>();
+    ASSERT_NE(realm, nullptr);
+    ModulePanel* panel = realm->modulePanel();
+    ASSERT_FALSE(panel->examButton()->isHidden());
+    EXPECT_EQ(panel->bestText(), QStringLiteral("No module exam taken yet."));
+    panel->examButton()->click();
+
+    auto* exam = withXp.top<MockExamScreen>();
+    ASSERT_NE(exam, nullptr);
+    const std::size_t count = track.questions().size();
+    EXPECT_EQ(exam->questions().size(), count);
+    EXPECT_EQ(exam->kind(), MockKind::module);
+    EXPECT_THAT(exam->realms(), ElementsAre(track.id));
+    EXPECT_EQ(exam->minutes(), static_cast<std::int64_t>(2 * count));
+    EXPECT_EQ(exam->topBar()->title(), QString::fromStdString(track.name));
+    // Four in five right: Distinction.
+    for (std::size_t i = 0; i < count; ++i) {
+        exam->goTo(i);
+        const Question& question = exam->questions()[i];
+        exam->choose(i % 5 == 4 ? wrongOption(question) : question.answer);
+    }
+    exam->submit();
+
+    auto* result = withXp.top<MockResultScreen>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->headingText(), QStringLiteral("Boss beaten!"));
+    const MockResult& stored0 = withXp.controller().state().mocks.back();
+    const QString band =
+        QString::fromStdString(std::string(assessment::gradeBand(assessment::score(stored0))));
+    EXPECT_EQ(
+        result->noteText(),
+        QStringLiteral("CIM grade bands: Pass 60%, Merit 70%, Distinction 80%. Your grade: ") +
+            band + QStringLiteral("."));
+    ASSERT_NE(result->promotionCard(), nullptr);
+    EXPECT_THAT(texts(*result->promotionCard(), "cardTitle"),
+                ElementsAre(QStringLiteral("Promoted to Marketing Executive!")));
+    QStringList badges;
+    for (Card* card : result->badgeCards()) {
+        badges << texts(*card, "cardTitle");
+    }
+    EXPECT_TRUE(badges.contains(QStringLiteral("Badge unlocked: Module Ready")));
+
+    result->doneButton()->click();
+    EXPECT_EQ(withXp.top<RealmScreen>(), realm);
+    EXPECT_EQ(panel->bestText(), QStringLiteral("Best practice exam: ") +
+                                     QString::number(mastery::percent(assessment::score(stored0))) +
+                                     QStringLiteral("% · ") + band);
+}
+
+TEST_F(ProvePages, PractiseTheOnesYouMissedOpensTheQuizOverExactlyThose) {
+    MockExamScreen* exam = startAssessment();
+    std::vector<std::string> missed;
+    for (std::size_t i = 0; i < exam->questions().size(); ++i) {
+        const Question& question = exam->questions()[i];
+        exam->goTo(i);
+        if (i % 3 == 0) {
+            exam->choose(wrongOption(question));
+            missed.push_back(question.id);
+        } else if (i % 3 == 1) {
+            exam->choose(question.answer);
+        } else {
+            missed.push_back(question.id);
+        }
+    }
+    exam->submit();
+    auto* result = rig.top<MockResultScreen>();
+    ASSERT_NE(result, nullptr);
+    ASSERT_NE(result->practiseButton(), nullptr);
+    result->practiseButton()->click();
+    auto* quiz = rig.top<QuizScreen>();
+    ASSERT_NE(quiz, nullptr);
+    EXPECT_EQ(quiz->title(), QStringLiteral("Retry missed questions"));
+    std::vector<std::string> asked;
+    for (const Question& question : quiz->questions()) {
+        asked.push_back(question.id);
+    }
+    EXPECT_EQ(asked, missed);
+    // The quiz took the result's place.
+    rig.stack().pop(quiz);
+    EXPECT_EQ(rig.stack().top(), nullptr);
+}
+
+TEST_F(ProvePages, ProveTabListsTheTenNewestAttempts) {
+    UserState stored;
+    const std::string first = content().realms()[0].id;
+    const std::string second = content().realms()[1].id;
+    const std::string track = content().tracks().front().id;
+    for (int day = 1; day <= 10; ++day) {
+        stored.mocks.push_back(storedResult(test::at(2025, 3, day, 10), MockKind::chartered,
+                                            {first, second}, day % 2 == 0 ? 9 : 5));
+    }
+    // The newest: a module exam at 75%, and a realm the content no longer has.
+    stored.mocks.push_back(
+        storedResult(test::at(2025, 3, 11, 10), MockKind::module, {track}, 3, 4));
+    stored.mocks.back().realms.push_back("retired-realm");
+    StudyRig withAttempts(test::shippedContent(), stored);
+    ProveScreen prove(withAttempts.context());
+
+    const auto& cards = prove.attemptCards();
+    ASSERT_EQ(cards.size(), 10u);
+    EXPECT_THAT(texts(*cards[0], "attemptScore"),
+                ElementsAre(QStringLiteral("3/4 · Merit (Level 4 module)")));
+    EXPECT_THAT(texts(*cards[0], "attemptDetail"),
+                ElementsAre(QStringLiteral("11 Mar 2025 · ") +
+                            QString::fromStdString(content().tracks().front().name) +
+                            QStringLiteral(", retired-realm")));
+    EXPECT_THAT(texts(*cards[1], "attemptScore"), ElementsAre(QStringLiteral("9/10 · Passed")));
+    EXPECT_THAT(texts(*cards[2], "attemptScore"),
+                ElementsAre(QStringLiteral("5/10 · Not passed yet")));
+    EXPECT_THAT(texts(*cards[1], "attemptDetail"),
+                ElementsAre(QStringLiteral("10 Mar 2025 · ") +
+                            QString::fromStdString(content().realms()[0].name) +
+                            QStringLiteral(", ") +
+                            QString::fromStdString(content().realms()[1].name)));
+    // The oldest fell off the list but stays in the state.
+    EXPECT_THAT(texts(*cards[9], "attemptDetail").front().toStdString(),
+                testing::StartsWith("2 Mar 2025"));
+    EXPECT_EQ(withAttempts.controller().state().mocks.size(), 11u);
+}
+
+TEST_F(ProvePages, ProveTabShowsReadinessTheSettingsAndTheExemption) {
+    auto* page = new ProveScreen(rig.context());
+    rig.stack().push(page);
+    ProveScreen& prove = *page;
+    EXPECT_TRUE(prove.exemptionCard()->isHidden());
+    EXPECT_TRUE(prove.attemptCards().empty());
+    EXPECT_TRUE(prove.findChild<QWidget*>(QStringLiteral("pastAttempts"))->isHidden());
+    EXPECT_EQ(prove.readinessText(), QStringLiteral("0%"));
+    EXPECT_EQ(prove.areaBars().size(), content().realms().size());
+    EXPECT_EQ(prove.smallPrint(),
+              QStringLiteral("Practice assessments use original questions in a similar format to "
+                             "CIM's: a general section plus 2 areas you choose, 18 questions in "
+                             "total. CIM doesn't publish its pass mark or time limit, so the 70% "
+                             "pass mark and 30-minute timer here are practice settings."));
+    EXPECT_TRUE(texts(prove, "").contains(
+        QStringLiteral("Based on how you answer across all 36 skills. Untested skills count as "
+                       "zero, so practise widely.")));
+
+    rig.controller().updateProfile([](Profile& profile) { profile.hasLevel7 = true; });
+    EXPECT_FALSE(prove.exemptionCard()->isHidden());
+    // The exempt learner can still practise.
+    EXPECT_LT(prove.exemptionCard()->y(),
+              prove.findChild<Card*>(QStringLiteral("readinessCard"))->y());
+    prove.practiceButton()->click();
+    EXPECT_NE(rig.top<MockSetupScreen>(), nullptr);
+}
+
+// Closing the window during an exam asks first; "Stay" keeps the window and
+// the exam, "Leave" closes the window and records nothing.
+TEST(ProveWindow, ClosingTheWindowMidExamAsks) {
+    test::ThemePins pins;
+    test::AppRig rig(test::at(2025, 3, 12, 9, 30), test::shippedContent());
+    rig.onboard();
+    MainWindow window(rig.controller());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const std::string realm = rig.controller().content().realms()[2].id;
+    auto* exam = new MockExamScreen(window.context(), rig.controller().newMock({realm, realm}),
+                                    {realm, realm}, 30, MockKind::chartered);
+    window.pages()->push(exam);
+    exam->choose(exam->questions().front().answer);
+
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_NE(exam->leaveDialog(), nullptr);
+    exam->leaveDialog()->findChild<Button*>(QStringLiteral("stayButton"))->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(exam->isTimerRunning());
+    EXPECT_EQ(exam->answers().size(), 1u);
+
+    EXPECT_FALSE(window.close());
+    ASSERT_NE(exam->leaveDialog(), nullptr);
+    exam->leaveDialog()->findChild<Button*>(QStringLiteral("leaveButton"))->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(rig.controller().state().mocks.empty());
+
+    // With no exam on top the window closes at once.
+    MainWindow plain(rig.controller());
+    plain.show();
+    EXPECT_TRUE(plain.close());
+}
+
+} // namespace
