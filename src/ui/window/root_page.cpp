@@ -5,6 +5,7 @@
 #include "ui/components/brand_logo.h"
 #include "ui/components/label.h"
 #include "ui/learn/learn_screen.h"
+#include "ui/log/log_screen.h"
 #include "ui/onboarding/onboarding_screen.h"
 #include "ui/onboarding/startup_intro.h"
 #include "ui/page/page_context.h"
@@ -103,6 +104,7 @@ QWidget* RootPage::_makeHome() {
     PageContext home = _context;
     home.selectTab = shell->tabSelector();
     shell->setPage(HomeShell::learn, new LearnScreen(home));
+    shell->setPage(HomeShell::log, new LogScreen(home));
     _home = shell;
     // The intro plays once, and only when home is the first page of the run.
     if (_intro != Intro::undecided) {
