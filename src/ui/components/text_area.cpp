@@ -8,11 +8,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace orvanta {
 
@@ -23,6 +24,7 @@ constexpr int kPad = 16;            // between the box's edges and the text
 constexpr int kSupportingGap = 4;   // between the box and the supporting text
 constexpr int kSupportingLine = 16; // bodySmall line height
 constexpr qreal kLabelPad = 4.0;    // gap cut into the border around the floated label
+constexpr int kSlack = 4;           // extra height of the editor over its lines
 
 } // namespace
 
@@ -119,15 +121,20 @@ QRectF OutlinedTextArea::_box() const {
 void OutlinedTextArea::resizeEvent(QResizeEvent*) {
     const QRectF box = _box();
     // The scroll bar sits in the right padding rather than narrowing the text.
+    // A few pixels more than the lines, taken from the bottom padding, so a
+    // line's rounding never brings up the scroll bar early.
     _edit->setGeometry(qRound(box.left()) + kPad, qRound(box.top()) + kPad,
-                       qRound(box.width()) - kPad - kPad / 2, _lines * _lineHeight());
+                       qRound(box.width()) - kPad - kPad / 2, _lines * _lineHeight() + kSlack);
 }
 
 // The box shows every wrapped line of the text between the two limits; past
 // the upper one the editor scrolls.
 void OutlinedTextArea::_fitLines() {
-    const qreal textHeight = _edit->document()->size().height();
-    const int needed = static_cast<int>(std::ceil(textHeight / _lineHeight() - 0.01));
+    int needed = 0;
+    for (QTextBlock block = _edit->document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        needed += std::max(1, layout != nullptr ? layout->lineCount() : 1);
+    }
     const int lines = std::clamp(needed, _minLines, _maxLines);
     if (lines == _lines) {
         return;

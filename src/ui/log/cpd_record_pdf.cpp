@@ -9,6 +9,8 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -138,6 +140,14 @@ QString write(const QString& path, const CpdYear& year, const CpdYearSummary& su
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         document.setDefaultTextOption(option);
         document.setHtml(recordHtml(year, summary, profile));
+        // Any letter spacing turns ligatures off, so "fi" and "fl" stay two
+        // letters that a reader's search and copy find as typed.
+        QTextCursor all(&document);
+        all.select(QTextCursor::Document);
+        QTextCharFormat spaced;
+        spaced.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        spaced.setFontLetterSpacing(0.1);
+        all.mergeCharFormat(spaced);
         document.print(&writer);
     }
     if (!file.commit()) {

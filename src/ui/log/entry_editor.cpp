@@ -22,6 +22,8 @@
 #include <QCalendarWidget>
 #include <QDate>
 #include <QHBoxLayout>
+#include <QTextCharFormat>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -56,6 +58,57 @@ Card* captionedBox(const QString& caption, QLayout* content) {
         new Label(caption, TypeStyle::bodySmall, &ColorRoles::onSurfaceVariant));
     box->contentLayout()->addLayout(content);
     return box;
+}
+
+// The stock calendar in the theme's colours: the dialog's container, the
+// primary colour for the chosen day, days out of range dimmed, weekends like
+// weekdays and the month arrows as the app's icons.
+void styleCalendar(QCalendarWidget* calendar) {
+    const ColorRoles& c = Theme::instance().colors();
+    QPalette palette = calendar->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (const QPalette::ColorRole role :
+             {QPalette::Base, QPalette::AlternateBase, QPalette::Window, QPalette::Button}) {
+            palette.setColor(group, role, c.surfaceContainerHigh);
+        }
+        for (const QPalette::ColorRole role :
+             {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+            palette.setColor(group, role, c.onSurface);
+        }
+        palette.setColor(group, QPalette::Highlight, c.primary);
+        palette.setColor(group, QPalette::HighlightedText, c.onPrimary);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Text,
+                     theme::withAlpha(c.onSurface, theme::kDisabledContentOpacity));
+    palette.setColor(QPalette::Disabled, QPalette::Base, c.surfaceContainerHigh);
+    calendar->setPalette(palette);
+
+    QTextCharFormat weekday;
+    weekday.setForeground(c.onSurface);
+    calendar->setWeekdayTextFormat(Qt::Saturday, weekday);
+    calendar->setWeekdayTextFormat(Qt::Sunday, weekday);
+    QTextCharFormat header;
+    header.setForeground(c.onSurfaceVariant);
+    calendar->setHeaderTextFormat(header);
+
+    if (auto* bar = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"))) {
+        QPalette barPalette = palette;
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            barPalette.setColor(group, QPalette::Highlight, c.surfaceContainerHigh);
+            barPalette.setColor(group, QPalette::HighlightedText, c.onSurface);
+        }
+        bar->setPalette(barPalette);
+        for (QWidget* child : bar->findChildren<QWidget*>()) {
+            child->setPalette(barPalette);
+        }
+    }
+    const auto arrow = [&](const char* name, const char* icon) {
+        if (auto* button = calendar->findChild<QToolButton*>(QLatin1String(name))) {
+            button->setIcon(theme::toQIcon(theme::icon(icon), c.onSurfaceVariant));
+        }
+    };
+    arrow("qt_calendar_prevmonth", "chevron_left");
+    arrow("qt_calendar_nextmonth", "chevron_right");
 }
 
 } // namespace
@@ -316,6 +369,7 @@ Dialog* EntryEditor::openDatePicker() {
     const Date shown = std::clamp(_date.date(), first, today);
     calendar->setSelectedDate(toQDate(shown));
     calendar->setAccessibleName(QStringLiteral("Date of the activity"));
+    styleCalendar(calendar);
     dialog->contentLayout()->addWidget(calendar);
     dialog->addAction(QStringLiteral("Cancel"), Overlay::kDismissed);
     dialog->addAction(QStringLiteral("OK"), kPick);

@@ -242,7 +242,7 @@ LogScreen::LogScreen(PageContext context, QWidget* parent)
     yearCard->contentLayout()->addLayout(_caps);
     _body->addWidget(yearCard);
 
-    _warnings->setSpacing(theme::kSpace8);
+    _warnings->setSpacing(0);
     _body->addLayout(_warnings);
 
     // Unlogged study time, offered as a draft entry.
