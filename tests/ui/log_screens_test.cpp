@@ -105,7 +105,7 @@ TEST_F(LogPages, StudyTimeIsOfferedInQuarterHoursRoundedDown) {
                                          {899, nullptr},
                                          {0, nullptr},
                                          {5400, "1.5"},
-                                         {4499, "1.3"}}) {
+                                         {4499, "1"}}) {
         SCOPED_TRACE(seconds);
         open(stateWith({}, seconds));
         if (shown == nullptr) {
