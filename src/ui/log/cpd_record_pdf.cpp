@@ -31,31 +31,30 @@ QString escaped(std::string_view utf8) {
 }
 
 QString row(const QString& name, const QString& value) {
-    return QStringLiteral("<tr><td>") + escaped(name) + QStringLiteral("</td><td>") +
-           escaped(value) + QStringLiteral("</td></tr>");
+    return QStringLiteral("<tr><td style=\"padding-right: 24px;\">") + escaped(name) +
+           QStringLiteral("</td><td>") + escaped(value) + QStringLiteral("</td></tr>");
 }
+
+const QString kParagraph = QStringLiteral("<p style=\"margin-top: 2px; margin-bottom: 2px;\">");
+const QString kSection =
+    QStringLiteral("<h2 style=\"font-size: 13pt; margin-top: 20px; margin-bottom: 6px;\">");
 
 QString recordHtml(const CpdYear& year, const CpdYearSummary& summary, const Profile& profile) {
     const CpdRules& rules = summary.rules;
     QString html =
-        QStringLiteral("<html><head><style>"
-                       "h1 { font-size: 20pt; margin-bottom: 4pt; }"
-                       "h2 { font-size: 13pt; margin-top: 16pt; margin-bottom: 6pt; }"
-                       "p { margin-top: 0; margin-bottom: 4pt; }"
-                       "td { padding: 4pt 8pt 4pt 0; vertical-align: top; }"
-                       ".meta { color: #444444; }"
-                       ".entry { margin-top: 10pt; margin-bottom: 2pt; font-weight: bold; }"
-                       ".small { font-size: 8pt; color: #555555; }"
-                       "</style></head><body>");
+        // Qt's rich text takes margins in pixels and reads inline styles
+        // most reliably.
+        QStringLiteral("<html><body>");
 
-    html += QStringLiteral("<h1>CPD record</h1>");
-    html += QStringLiteral("<p class=\"meta\">Name: ") + escaped(profile.name) +
-            QStringLiteral("<br/>Grade: ") + escaped(std::string(label(profile.grade))) +
-            QStringLiteral("<br/>CPD year: ") + escaped(year.label()) +
-            QStringLiteral("<br/>Submission deadline: ") +
-            escaped(logpage::fmtDate(year.deadline)) + QStringLiteral("</p>");
+    html += QStringLiteral("<h1 style=\"font-size: 20pt; margin-bottom: 6px;\">CPD record</h1>");
+    html +=
+        QStringLiteral("<p style=\"color: #444444; margin-top: 0px; margin-bottom: 4px;\">Name: ") +
+        escaped(profile.name) + QStringLiteral("<br/>Grade: ") +
+        escaped(std::string(label(profile.grade))) + QStringLiteral("<br/>CPD year: ") +
+        escaped(year.label()) + QStringLiteral("<br/>Submission deadline: ") +
+        escaped(logpage::fmtDate(year.deadline)) + QStringLiteral("</p>");
 
-    html += QStringLiteral("<h2>Summary</h2><table cellspacing=\"0\">");
+    html += kSection + QStringLiteral("Summary</h2><table cellspacing=\"0\" cellpadding=\"3\">");
     html += row(QStringLiteral("Counted hours"),
                 logpage::hours(summary.countedHours()) + QStringLiteral(" of ") +
                     logpage::hours(rules.annualHours) + QStringLiteral(" hrs (logged ") +
@@ -76,35 +75,37 @@ QString recordHtml(const CpdYear& year, const CpdYearSummary& summary, const Pro
 
     const std::vector<std::string> warnings = summary.warnings();
     if (!warnings.empty()) {
-        html += QStringLiteral("<h2>Warnings</h2>");
+        html += kSection + QStringLiteral("Warnings</h2>");
         for (const std::string& warning : warnings) {
-            html += QStringLiteral("<p>") + escaped(warning) + QStringLiteral("</p>");
+            html += kParagraph + escaped(warning) + QStringLiteral("</p>");
         }
     }
 
-    html += QStringLiteral("<h2>Activities (") +
+    html += kSection + QStringLiteral("Activities (") +
             QString::number(static_cast<qsizetype>(summary.entries.size())) +
             QStringLiteral(")</h2>");
     if (summary.entries.empty()) {
-        html += QStringLiteral("<p>No activities logged in this year.</p>");
+        html += kParagraph + QStringLiteral("No activities logged in this year.</p>");
     }
     // Oldest first, as the record is read and as the text export lists them.
     for (auto it = summary.entries.rbegin(); it != summary.entries.rend(); ++it) {
         const CpdEntry& entry = *it;
+        html += QStringLiteral(
+                    "<p style=\"margin-top: 16px; margin-bottom: 2px; font-weight: bold;\">") +
+                escaped(entry.title) + QStringLiteral("</p>");
         html +=
-            QStringLiteral("<p class=\"entry\">") + escaped(entry.title) + QStringLiteral("</p>");
-        html += QStringLiteral("<p class=\"meta\">") + escaped(logpage::fmtDate(entry.date)) +
-                QStringLiteral(" · ") + escaped(rules.type(entry.type).label) +
-                QStringLiteral(" · ") + escaped(logpage::hours(entry.hours)) +
-                QStringLiteral(" hrs</p>");
-        html +=
-            QStringLiteral("<p>Reflection: ") + escaped(entry.reflection) + QStringLiteral("</p>");
-        html += QStringLiteral("<p>Evidence: ") +
+            QStringLiteral("<p style=\"color: #444444; margin-top: 2px; margin-bottom: 2px;\">") +
+            escaped(logpage::fmtDate(entry.date)) + QStringLiteral(" · ") +
+            escaped(rules.type(entry.type).label) + QStringLiteral(" · ") +
+            escaped(logpage::hours(entry.hours)) + QStringLiteral(" hrs</p>");
+        html += kParagraph + QStringLiteral("Reflection: ") + escaped(entry.reflection) +
+                QStringLiteral("</p>");
+        html += kParagraph + QStringLiteral("Evidence: ") +
                 (cpd::hasEvidence(entry) ? escaped(entry.evidence) : QStringLiteral("none")) +
                 QStringLiteral("</p>");
     }
 
-    html += QStringLiteral("<p class=\"small\" style=\"margin-top: 18pt;\">") +
+    html += QStringLiteral("<p style=\"margin-top: 24px; font-size: 8pt; color: #555555;\">") +
             escaped(logpage::rulesFootnote(rules)) + QStringLiteral("</p>");
     html += QStringLiteral("</body></html>");
     return html;

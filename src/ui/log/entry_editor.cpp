@@ -368,6 +368,14 @@ Dialog* EntryEditor::openDatePicker() {
     calendar->setMaximumDate(toQDate(today));
     const Date shown = std::clamp(_date.date(), first, today);
     calendar->setSelectedDate(toQDate(shown));
+    // The stock calendar draws the rest of this month like days that can be
+    // picked: dim them.
+    QTextCharFormat later;
+    later.setForeground(
+        theme::withAlpha(Theme::instance().colors().onSurface, theme::kDisabledContentOpacity));
+    for (QDate day = toQDate(today).addDays(1); day.month() == today.month; day = day.addDays(1)) {
+        calendar->setDateTextFormat(day, later);
+    }
     calendar->setAccessibleName(QStringLiteral("Date of the activity"));
     styleCalendar(calendar);
     dialog->contentLayout()->addWidget(calendar);
