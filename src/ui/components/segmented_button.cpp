@@ -81,9 +81,12 @@ protected:
         }
 
         const QFont font = Theme::instance().font(TypeStyle::labelLarge);
-        const qreal textWidth = QFontMetricsF(font).horizontalAdvance(text());
         const Icon glyph = selected ? theme::icon("check") : _icon;
         const qreal iconWidth = glyph.isNull() ? 0.0 : theme::kSmallIconSize + theme::kSpace8;
+        // A text too long for a narrow segment is cut with an ellipsis.
+        const QString shown = QFontMetricsF(font).elidedText(
+            text(), Qt::ElideRight, own.width() - iconWidth - 2 * theme::kSpace12);
+        const qreal textWidth = QFontMetricsF(font).horizontalAdvance(shown);
         const qreal left = own.center().x() - (textWidth + iconWidth) / 2.0;
         theme::paintIcon(painter,
                          QRectF(left, own.center().y() - theme::kSmallIconSize / 2.0,
@@ -92,7 +95,7 @@ protected:
         painter.setFont(font);
         painter.setPen(content);
         painter.drawText(QRectF(left + iconWidth, own.top(), textWidth + 1, own.height()),
-                         Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
+                         Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
         if (paint::showsFocusRing(this)) {
             painter.save();
             painter.setClipPath(mine);
@@ -167,6 +170,14 @@ QSize SegmentedButton::sizeHint() const {
     }
     return {qCeil(widest * count()) + 2 * theme::kFocusMargin,
             theme::kButtonHeight + 2 * theme::kFocusMargin};
+}
+
+QSize SegmentedButton::minimumSizeHint() const {
+    // Room for the check and a few letters in each segment.
+    constexpr int kNarrowestSegment = 96;
+    const QSize full = sizeHint();
+    return {std::min(full.width(), kNarrowestSegment * count() + 2 * theme::kFocusMargin),
+            full.height()};
 }
 
 void SegmentedButton::paintEvent(QPaintEvent*) {}

@@ -31,7 +31,8 @@ public:
     QAbstractButton* segment(int index) const;
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // Narrower than the texts: segments then cut their texts with an ellipsis.
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     void currentIndexChanged(int index);

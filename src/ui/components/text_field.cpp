@@ -52,6 +52,17 @@ void OutlinedTextField::setText(const QString& text) {
     _refloat(Animate::no);
 }
 
+void OutlinedTextField::setLabel(const QString& label) {
+    _label = label;
+    _edit->setAccessibleName(label);
+    update();
+}
+
+void OutlinedTextField::setHintText(const QString& hint) {
+    _hint = hint;
+    _refloat(Animate::no);
+}
+
 void OutlinedTextField::setSupportingText(const QString& text) {
     _supporting = text;
     _edit->setAccessibleDescription(_error.isEmpty() ? text : _error);
@@ -122,6 +133,12 @@ bool OutlinedTextField::eventFilter(QObject* watched, QEvent* event) {
 void OutlinedTextField::_refloat(Animate animate) {
     const bool floated = _edit->hasFocus() || !_edit->text().isEmpty();
     _float->setTarget(floated ? 1.0 : 0.0, animate);
+    // The hint would sit under the resting label, so it shows only once the
+    // label has risen.
+    const QString placeholder = floated ? _hint : QString();
+    if (_edit->placeholderText() != placeholder) {
+        _edit->setPlaceholderText(placeholder);
+    }
 }
 
 void OutlinedTextField::_restyle() {

@@ -21,6 +21,9 @@ public:
     QString text() const;
     void setText(const QString& text);
     QString label() const { return _label; }
+    void setLabel(const QString& label);
+    // Example text shown inside the box while it is empty and focused.
+    void setHintText(const QString& hint);
     void setSupportingText(const QString& text);
     // Shows the field in the error colour with this text below; empty clears it.
     void setErrorText(const QString& text);
@@ -47,6 +50,7 @@ private:
     int _height() const;
 
     QString _label;
+    QString _hint;
     QString _supporting;
     QString _error;
     QLineEdit* _edit;

@@ -43,7 +43,9 @@ void IconButton::paintEvent(QPaintEvent*) {
     }
     const QRectF glyph(shape.center() - QPointF(theme::kIconSize / 2.0, theme::kIconSize / 2.0),
                        QSizeF(theme::kIconSize, theme::kIconSize));
-    theme::paintIcon(painter, glyph, _icon, c.onSurface);
+    theme::paintIcon(painter, glyph, _icon,
+                     isEnabled() ? c.onSurface
+                                 : theme::withAlpha(c.onSurface, theme::kDisabledContentOpacity));
 }
 
 void IconButton::keyPressEvent(QKeyEvent* event) {

@@ -5,6 +5,7 @@
 #include "ui/components/brand_logo.h"
 #include "ui/components/label.h"
 #include "ui/learn/learn_screen.h"
+#include "ui/log/log_screen.h"
 #include "ui/onboarding/onboarding_screen.h"
 #include "ui/onboarding/startup_intro.h"
 #include "ui/page/page_context.h"
@@ -111,6 +112,7 @@ QWidget* RootPage::_makeHome() {
     };
     shell->setPage(HomeShell::quest, new QuestScreen(home));
     shell->setPage(HomeShell::learn, new LearnScreen(home));
+    shell->setPage(HomeShell::log, new LogScreen(home));
     shell->setPage(HomeShell::prove, new ProveScreen(home));
     shell->setPage(HomeShell::profile, new ProfileScreen(home));
     _home = shell;

@@ -18,7 +18,7 @@ std::shared_ptr<const CpdRules> smallRules() {
 }
 
 ControllerHarness::ControllerHarness(ContentPack content, std::optional<UserState> stored,
-                                     DateTime start)
+                                     DateTime start, std::shared_ptr<const CpdRules> rules)
     : clock(start)
     , _content(std::make_shared<ContentPack>(std::move(content))) {
     if (!_folder.isValid()) {
@@ -32,7 +32,8 @@ ControllerHarness::ControllerHarness(ContentPack content, std::optional<UserStat
         }
         file.write(QByteArray::fromStdString(stored->toJson().dump()));
     }
-    _controller = run(AppController::create(_content, smallRules(), *_store, clock.clock()));
+    _controller = run(AppController::create(_content, rules ? std::move(rules) : smallRules(),
+                                            *_store, clock.clock()));
 }
 
 ControllerHarness::~ControllerHarness() {

@@ -26,8 +26,10 @@ public:
     // Monday 2 March 2026, 09:00: inside the CPD year Jan–Dec 2026 for renewal month 1.
     static DateTime defaultStart() { return at(2026, 3, 2, 9, 0); }
 
+    // `rules` none means the small scheme.
     explicit ControllerHarness(ContentPack content, std::optional<UserState> stored = std::nullopt,
-                               DateTime start = defaultStart());
+                               DateTime start = defaultStart(),
+                               std::shared_ptr<const CpdRules> rules = nullptr);
     ~ControllerHarness();
 
     AppController& controller() { return *_controller; }
