@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/theme/animated_value.h"
+#include "ui/theme/icons.h"
 
 #include <QWidget>
 
@@ -22,6 +23,9 @@ public:
     void setText(const QString& text);
     QString label() const { return _label; }
     void setSupportingText(const QString& text);
+    // An icon at the start of the box (a mail icon in an e-mail field).
+    void setLeadingIcon(Icon icon);
+    Icon leadingIcon() const { return _leading; }
     // Shows the field in the error colour with this text below; empty clears it.
     void setErrorText(const QString& text);
     QString errorText() const { return _error; }
@@ -45,10 +49,13 @@ private:
     void _restyle();
     void _refloat(Animate animate);
     int _height() const;
+    // Where the text and the resting label start, from the box's left edge.
+    int _textStart() const;
 
     QString _label;
     QString _supporting;
     QString _error;
+    Icon _leading;
     QLineEdit* _edit;
     AnimatedValue* _float;
     bool _hovered = false;
