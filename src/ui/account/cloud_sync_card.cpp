@@ -112,6 +112,7 @@ CloudSyncCard::CloudSyncCard(const PageContext& context, bool compact, QWidget* 
     _signInForm = _buildSignIn();
     _codeForm = _buildCode();
     _formError = errorLabel("syncFormError");
+    _formError->setContentsMargins(0, theme::kSpace8, 0, 0);
     _signedIn = _buildSignedIn();
     layout->addWidget(_notConfigured);
     layout->addWidget(_signInForm);
