@@ -14,6 +14,7 @@
 #include "support/ui/app_rig.h"
 #include "support/ui/theme_pins.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -27,6 +28,8 @@ using test::UpdateRig;
 class UpdateViews : public testing::Test {
 protected:
     UpdateViews() {
+        // Only the test checks: the window becoming active must not start one.
+        QObject::disconnect(qApp, nullptr, &_updater, nullptr);
         _app.resize(1100, 760);
         _app.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&_app));

@@ -249,6 +249,7 @@ protected:
             test::ThemePins pins(shot.brightness, true);
             test::UpdateRig rig;
             AppUpdater updater(rig.settings());
+            QObject::disconnect(qApp, nullptr, &updater, nullptr); // only the scene checks
             Host host;
             host.put(new UpdateCard(updater));
             host.resize(shot.width, 200);
@@ -276,6 +277,7 @@ protected:
                 test::ThemePins pins(brightness, true);
                 test::UpdateRig rig;
                 AppUpdater updater(rig.settings());
+                QObject::disconnect(qApp, nullptr, &updater, nullptr);
                 test::AppRig app{test::at(2025, 3, 12, 9, 30)};
                 app.onboard();
                 MainWindow window(app.controller(), nullptr, &updater);
