@@ -10,7 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QPromise>
+#include <QSaveFile>
 
 #include <QCoroFuture>
 
@@ -43,6 +47,26 @@ public:
     NotApplied()
         : std::runtime_error("the synced document could not be applied") {}
 };
+
+// Keeps this device's document beside state.json before another account's
+// takes its place, so that signing in with a mistyped address loses nothing.
+// The app never loads the copy. Throws when it cannot be written: the document
+// is then not replaced.
+void keepBeforeAccountChange(const StateStore& syncStore, const Json& document) {
+    const auto* files = dynamic_cast<const FileStateStore*>(&syncStore);
+    if (files == nullptr) {
+        return;
+    }
+    const QDir folder = QFileInfo(files->file()).absoluteDir();
+    QSaveFile copy(folder.filePath(QStringLiteral("state.json.before-account-change-%1")
+                                       .arg(QDateTime::currentMSecsSinceEpoch())));
+    const std::string text = document.dump();
+    const auto size = static_cast<qint64>(text.size());
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(text.data(), size) != size ||
+        !copy.commit()) {
+        throw std::runtime_error("this device's document could not be kept aside");
+    }
+}
 
 std::optional<int> refusedStatus(const std::exception_ptr& failure) {
     try {
@@ -278,6 +302,7 @@ QCoro::Task<bool> CloudSync::_tryOnce() {
     // This device holds another account's data (one signed in here before): it
     // is replaced, never merged into this account's.
     if (_owner && *_owner != userId) {
+        keepBeforeAccountChange(_store, _callbacks.localState());
         if (doc) {
             _apply(doc->data);
             _base = doc->data;

@@ -77,6 +77,17 @@ void OutlinedTextField::setErrorText(const QString& text) {
     update();
 }
 
+void OutlinedTextField::setLeadingIcon(Icon icon) {
+    _leading = icon;
+    resizeEvent(nullptr);
+    update();
+}
+
+int OutlinedTextField::_textStart() const {
+    return _leading.isNull() ? theme::kSpace16
+                             : theme::kSpace12 + theme::kIconSize + theme::kSpace16;
+}
+
 int OutlinedTextField::_height() const {
     const bool below = !_supporting.isEmpty() || !_error.isEmpty();
     return kTop + theme::kTextFieldHeight + (below ? kSupportingGap + kSupportingLine : 0);
@@ -99,9 +110,9 @@ QRectF OutlinedTextField::_box() const {
 void OutlinedTextField::resizeEvent(QResizeEvent*) {
     const QRectF box = _box();
     const int lineHeight = Theme::instance().lineHeight(TypeStyle::bodyLarge);
-    _edit->setGeometry(qRound(box.left()) + theme::kSpace16,
+    _edit->setGeometry(qRound(box.left()) + _textStart(),
                        qRound(box.center().y() - lineHeight / 2.0),
-                       qRound(box.width()) - 2 * theme::kSpace16, lineHeight);
+                       qRound(box.width()) - _textStart() - theme::kSpace16, lineHeight);
 }
 
 void OutlinedTextField::mousePressEvent(QMouseEvent*) {
@@ -184,8 +195,11 @@ void OutlinedTextField::paintEvent(QPaintEvent*) {
     labelFont.setPixelSize(qRound(restSize + (floatSize - restSize) * progress));
     const qreal labelWidth = QFontMetricsF(labelFont).horizontalAdvance(_label);
     const qreal labelY = box.center().y() + (box.top() - box.center().y()) * progress;
-    const QRectF labelRect(box.left() + theme::kSpace16 - progress * 4.0, labelY - 10,
-                           labelWidth + 1, 20);
+    // With a leading icon the label rests beside it and floats to the border's start.
+    const qreal labelStart =
+        _textStart() + (theme::kSpace16 - _textStart()) * (_leading.isNull() ? 0.0 : progress);
+    const QRectF labelRect(box.left() + labelStart - progress * 4.0, labelY - 10, labelWidth + 1,
+                           20);
 
     painter.save();
     if (progress > 0.0 && !_label.isEmpty()) {
@@ -202,6 +216,16 @@ void OutlinedTextField::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), theme::kRadiusExtraSmall,
                             theme::kRadiusExtraSmall);
     painter.restore();
+
+    if (!_leading.isNull()) {
+        const QColor iconColor =
+            enabled ? c.onSurfaceVariant
+                    : theme::withAlpha(c.onSurface, theme::kDisabledContentOpacity);
+        const QRectF iconRect(box.left() + theme::kSpace12,
+                              box.center().y() - theme::kIconSize / 2.0, theme::kIconSize,
+                              theme::kIconSize);
+        theme::paintIcon(painter, iconRect, _leading, iconColor);
+    }
 
     painter.setFont(labelFont);
     painter.setPen(labelColor);

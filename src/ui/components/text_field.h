@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/theme/animated_value.h"
+#include "ui/theme/icons.h"
 
 #include <QWidget>
 
@@ -25,6 +26,9 @@ public:
     // Example text shown inside the box while it is empty and focused.
     void setHintText(const QString& hint);
     void setSupportingText(const QString& text);
+    // An icon at the start of the box (a mail icon in an e-mail field).
+    void setLeadingIcon(Icon icon);
+    Icon leadingIcon() const { return _leading; }
     // Shows the field in the error colour with this text below; empty clears it.
     void setErrorText(const QString& text);
     QString errorText() const { return _error; }
@@ -48,11 +52,14 @@ private:
     void _restyle();
     void _refloat(Animate animate);
     int _height() const;
+    // Where the text and the resting label start, from the box's left edge.
+    int _textStart() const;
 
     QString _label;
     QString _hint;
     QString _supporting;
     QString _error;
+    Icon _leading;
     QLineEdit* _edit;
     AnimatedValue* _float;
     bool _hovered = false;

@@ -1,6 +1,8 @@
 #include "ui/onboarding/onboarding_screen.h"
 
 #include "app/state/app_controller.h"
+#include "app/sync/cloud_sync.h"
+#include "ui/account/cloud_sync_card.h"
 #include "ui/components/bar.h"
 #include "ui/components/brand_logo.h"
 #include "ui/components/button.h"
@@ -85,6 +87,7 @@ OnboardingScreen::OnboardingScreen(PageContext context, QWidget* parent)
     , _progress(new Bar(6))
     , _stack(new QStackedWidget())
     , _back(new Button(Button::Kind::text, QStringLiteral("Back")))
+    , _skip(new Button(Button::Kind::text, QStringLiteral("Skip for now")))
     , _main(new Button(Button::Kind::filled, QString()))
     , _entrance(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("onboarding"));
@@ -98,9 +101,18 @@ OnboardingScreen::OnboardingScreen(PageContext context, QWidget* parent)
     _progress->setAccessibleName(QStringLiteral("Progress"));
     _back->setObjectName(QStringLiteral("onboardingBack"));
     _main->setObjectName(QStringLiteral("onboardingNext"));
+    _skip->setObjectName(QStringLiteral("onboardingSkip"));
 
+    // The account page only when this build can sign in.
+    CloudSync* sync = _context.sync;
+    if (sync != nullptr && sync->isConfigured()) {
+        _pages.insert(_pages.begin() + 1, Page::account);
+        _signedIn = sync->isSignedIn();
+        connect(sync, &CloudSync::changed, this, &OnboardingScreen::_syncChanged);
+    }
     for (const Page page : _pages) {
         QWidget* content = page == Page::welcome   ? _buildWelcome()
+                           : page == Page::account ? _buildAccount()
                            : page == Page::profile ? _buildProfile()
                                                    : _buildHabit();
         _stack->addWidget(scrolling(content));
@@ -117,6 +129,7 @@ OnboardingScreen::OnboardingScreen(PageContext context, QWidget* parent)
     buttons->setSpacing(theme::kSpace8);
     buttons->addWidget(_back);
     buttons->addStretch(1);
+    buttons->addWidget(_skip);
     buttons->addWidget(_main);
     frame->addLayout(buttons);
 
@@ -128,6 +141,10 @@ OnboardingScreen::OnboardingScreen(PageContext context, QWidget* parent)
 
     connect(_back, &Button::clicked, this, [this] { goTo(_index - 1); });
     connect(_main, &Button::clicked, this, &OnboardingScreen::_next);
+    connect(_skip, &Button::clicked, this, [this] {
+        Q_EMIT skippedSignIn();
+        goTo(_index + 1);
+    });
     connect(_entrance, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         for (RevealBox* reveal : _reveals) {
             reveal->setEntrance(value.toDouble());
@@ -205,6 +222,27 @@ QWidget* OnboardingScreen::_buildWelcome() {
         TypeStyle::bodySmall, &ColorRoles::onSurfaceVariant);
     independent->setAlignment(Qt::AlignHCenter);
     column->addWidget(independent);
+    column->addStretch(1);
+    return page;
+}
+
+QWidget* OnboardingScreen::_buildAccount() {
+    auto* page = new PageContent();
+    page->setObjectName(QStringLiteral("accountPage"));
+    auto* column = pageColumn(page);
+    column->addWidget(heading(
+        QStringLiteral("Your account"),
+        QStringLiteral("Your email keeps your progress and CPD log backed up and in step on all "
+                       "your devices. We'll email you a code to confirm it.")));
+    column->addWidget(new CloudSyncCard(_context, true));
+    auto* devices = new QHBoxLayout();
+    devices->setSpacing(theme::kSpace12);
+    devices->addWidget(new IconView(theme::icon("devices"), theme::kIconSize), 0, Qt::AlignTop);
+    devices->addWidget(wrappedLabel(QStringLiteral("Already use Orvanta on another device? Use the "
+                                                   "same email and your progress comes across."),
+                                    TypeStyle::bodySmall, &ColorRoles::onSurfaceVariant),
+                       1);
+    column->addLayout(devices);
     column->addStretch(1);
     return page;
 }
@@ -329,6 +367,21 @@ void OnboardingScreen::_refreshFrame() {
                                                      : QStringLiteral("Next");
     _main->setText(text);
     _main->updateGeometry();
+    // The account page lets the learner on only once signed in, or by skipping.
+    const bool waitingForSignIn = page() == Page::account && !_signedIn;
+    _main->setEnabled(!waitingForSignIn);
+    _skip->setVisible(waitingForSignIn);
+}
+
+void OnboardingScreen::_syncChanged() {
+    const bool signedIn = _context.sync->isSignedIn();
+    const bool justSignedIn = signedIn && !_signedIn;
+    _signedIn = signedIn;
+    if (justSignedIn && page() == Page::account) {
+        goTo(_index + 1);
+    } else {
+        _refreshFrame();
+    }
 }
 
 void OnboardingScreen::_next() {

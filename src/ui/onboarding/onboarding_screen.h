@@ -27,15 +27,16 @@ class RevealBox;
 class Slider;
 class Switch;
 
-// The first-run pages: a welcome, the profile facts that the eligibility
-// check and the CPD year need, and the study habit. Nothing is saved until
+// The first-run pages: a welcome, the account page when cloud sync is set up
+// in this build, the profile facts that the eligibility check and the CPD year
+// need, and the study habit. Nothing is saved until
 // "Start" on the last page hands the choices to completeOnboarding; closing
 // the app halfway discards them.
 class OnboardingScreen : public QWidget {
     Q_OBJECT
 
 public:
-    enum class Page { welcome, profile, habit };
+    enum class Page { welcome, account, profile, habit };
 
     explicit OnboardingScreen(PageContext context, QWidget* parent = nullptr);
 
@@ -46,6 +47,8 @@ public:
 
     Button* mainButton() const { return _main; }
     Button* backButton() const { return _back; }
+    // "Skip for now" on the account page: on without an account.
+    Button* skipButton() const { return _skip; }
     Bar* progressBar() const { return _progress; }
     QVariantAnimation* entrance() const { return _entrance; }
     const std::vector<RevealBox*>& reveals() const { return _reveals; }
@@ -55,26 +58,36 @@ public:
     StreakMode chosenMode() const;
     int chosenDaysPerWeek() const;
 
+Q_SIGNALS:
+    // "Skip for now" on the account page: the learner chose to carry on
+    // without an account for now.
+    void skippedSignIn();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QWidget* _buildWelcome();
+    QWidget* _buildAccount();
     QWidget* _buildProfile();
     QWidget* _buildHabit();
     void _refreshFrame();
     void _next();
+    void _syncChanged();
     void _finish();
 
     PageContext _context;
     std::vector<Page> _pages;
     int _index = 0;
     bool _opened = false;
+    // Whether the sync engine held a sign-in when last seen.
+    bool _signedIn = false;
 
     Bar* _progress;
     QStackedWidget* _stack;
     Button* _back;
+    Button* _skip;
     Button* _main;
     QVariantAnimation* _entrance;
     std::vector<RevealBox*> _reveals;

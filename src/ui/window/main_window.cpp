@@ -5,6 +5,7 @@
 #include "ui/reward/reward_sheet.h"
 #include "ui/shell/save_problem_banner.h"
 #include "ui/theme/theme.h"
+#include "ui/update/update_banner.h"
 #include "ui/window/root_page.h"
 
 #include <QCloseEvent>
@@ -51,6 +52,9 @@ MainWindow::MainWindow(AppController& controller, CloudSync* sync, AppUpdater* u
     _updateSlot->setContentsMargins(0, 0, 0, 0);
     _updateSlot->setSpacing(0);
     banners->addLayout(_updateSlot);
+    if (updater != nullptr) {
+        _updateSlot->addWidget(new UpdateBanner(*updater));
+    }
     layout->addLayout(banners);
     layout->addWidget(_pages, 1);
 

@@ -2,8 +2,7 @@
 
 #include "app/state/app_controller.h"
 #include "app/sync/cloud_sync.h"
-#include "ui/components/brand_logo.h"
-#include "ui/components/label.h"
+#include "ui/account/confirm_email_screen.h"
 #include "ui/learn/learn_screen.h"
 #include "ui/log/log_screen.h"
 #include "ui/onboarding/onboarding_screen.h"
@@ -18,27 +17,6 @@
 #include <QVBoxLayout>
 
 namespace orvanta {
-
-namespace {
-
-// Stands in for the e-mail confirmation page, which comes with the cloud sync
-// card: it tells a signed-out learner why home is not shown.
-class ConfirmEmailPlaceholder : public QWidget {
-public:
-    ConfirmEmailPlaceholder() {
-        setObjectName(QStringLiteral("confirmEmailPage"));
-        auto* column = new QVBoxLayout(this);
-        column->setSpacing(theme::kSpace16);
-        column->addStretch(1);
-        column->addWidget(new BrandLogo(96), 0, Qt::AlignHCenter);
-        auto* text = new Label(QStringLiteral("Confirm your email"), TypeStyle::headlineSmall);
-        text->setAlignment(Qt::AlignHCenter);
-        column->addWidget(text);
-        column->addStretch(1);
-    }
-};
-
-} // namespace
 
 RootPage::RootPage(PageContext context, QWidget* parent)
     : QWidget(parent)
@@ -59,13 +37,18 @@ RootPage::Kind RootPage::_wanted() const {
         return Kind::onboarding;
     }
     const CloudSync* sync = _context.sync;
-    if (sync == nullptr || !sync->isConfigured() || sync->isSignedIn()) {
+    if (sync == nullptr || !sync->isConfigured() || sync->isSignedIn() || _onThisDevice) {
         return Kind::home;
     }
     return Kind::confirmEmail;
 }
 
 void RootPage::_rebuild() {
+    // Carrying on without an account lasts until a session exists: a later
+    // sign-out asks for the e-mail address again.
+    if (_context.sync != nullptr && _context.sync->isSignedIn()) {
+        _onThisDevice = false;
+    }
     const Kind wanted = _wanted();
     if (wanted == _kind) {
         return;
@@ -76,12 +59,24 @@ void RootPage::_rebuild() {
     }
     QWidget* page = nullptr;
     switch (wanted) {
-    case Kind::onboarding:
-        page = new OnboardingScreen(_context);
+    case Kind::onboarding: {
+        auto* onboarding = new OnboardingScreen(_context);
+        // Skipping the sign-in there means carrying on on this device: the
+        // confirmation page does not ask again as soon as the pages finish.
+        connect(onboarding, &OnboardingScreen::skippedSignIn, this,
+                [this] { _onThisDevice = true; });
+        page = onboarding;
         break;
-    case Kind::confirmEmail:
-        page = new ConfirmEmailPlaceholder();
+    }
+    case Kind::confirmEmail: {
+        auto* confirm = new ConfirmEmailScreen(_context);
+        connect(confirm, &ConfirmEmailScreen::continueOnThisDevice, this, [this] {
+            _onThisDevice = true;
+            _rebuild();
+        });
+        page = confirm;
         break;
+    }
     case Kind::home:
         page = _makeHome();
         break;

@@ -12,7 +12,8 @@ namespace orvanta {
 
 // Decides what the window shows: the first-run pages while the learner is not
 // onboarded; the e-mail confirmation page while cloud sync is set up and
-// nobody is signed in; otherwise home, behind the start-up intro when home is
+// nobody is signed in (unless the learner chose to carry on on this device);
+// otherwise home, behind the start-up intro when home is
 // the first thing shown in this process. It swaps its page only when the kind
 // of page changes, so a notification never resets a page's input.
 class RootPage : public QWidget {
@@ -44,6 +45,9 @@ private:
     QVBoxLayout* _layout;
     Kind _kind = Kind::none;
     Intro _intro = Intro::undecided;
+    // "Continue on this device" was chosen: home without a sign-in, until the
+    // app restarts or a session exists.
+    bool _onThisDevice = false;
     QPointer<QWidget> _page;
     QPointer<HomeShell> _home;
 };

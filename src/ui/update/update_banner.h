@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ui/components/card.h"
+
+namespace orvanta {
+
+class AppUpdater;
+class UpdatePanel;
+
+// The update on offer, above every page, with "Later" and "Update". It takes
+// no space unless a release is on offer that the learner has not put off and
+// there is something to act on or watch.
+class UpdateBanner : public Card {
+    Q_OBJECT
+
+public:
+    explicit UpdateBanner(AppUpdater& updater, QWidget* parent = nullptr);
+
+    UpdatePanel* panel() const { return _panel; }
+    // Whether the banner has something to show.
+    bool isWanted() const;
+
+private:
+    void _refresh();
+
+    AppUpdater& _updater;
+    UpdatePanel* _panel;
+};
+
+} // namespace orvanta

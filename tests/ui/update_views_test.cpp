@@ -1,0 +1,155 @@
+#include "ui/update/update_banner.h"
+#include "ui/update/update_card.h"
+#include "ui/update/update_panel.h"
+
+#include "app/update/app_updater.h"
+#include "ui/components/bar.h"
+#include "ui/components/button.h"
+#include "ui/components/clamped_label.h"
+#include "ui/components/label.h"
+#include "ui/window/main_window.h"
+
+#include "support/app/qt_wait.h"
+#include "support/app/update_rig.h"
+#include "support/ui/app_rig.h"
+#include "support/ui/theme_pins.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gmock/gmock.h>
+
+namespace orvanta {
+namespace {
+
+using test::UpdateRig;
+
+class UpdateViews : public testing::Test {
+protected:
+    UpdateViews() {
+        // Only the test checks: the window becoming active must not start one.
+        QObject::disconnect(qApp, nullptr, &_updater, nullptr);
+        _app.resize(1100, 760);
+        _app.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&_app));
+        // The profile page's card, beside the window for the test.
+        _cardWindow.resize(600, 400);
+        _cardWindow.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&_cardWindow));
+    }
+    UpdateBanner* banner() { return _app.findChild<UpdateBanner*>(); }
+    static void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    test::ThemePins _pins{Brightness::light, true};
+    UpdateRig _rig;
+    AppUpdater _updater{_rig.settings()};
+    test::AppRig _appRig;
+    MainWindow _app{_appRig.controller(), nullptr, &_updater};
+    QWidget _cardWindow;
+    UpdateCard* _card = new UpdateCard(_updater, &_cardWindow);
+    QVBoxLayout* _layout = [this] {
+        auto* layout = new QVBoxLayout(&_cardWindow);
+        layout->addWidget(_card);
+        return layout;
+    }();
+};
+
+TEST_F(UpdateViews, BeforeAnyCheckTheCardWaitsAndTheBannerIsHidden) {
+    ASSERT_NE(banner(), nullptr);
+    EXPECT_FALSE(banner()->isVisible());
+    EXPECT_EQ(_card->statusText()->text(),
+              QStringLiteral("Orvanta checks for updates when it opens."));
+    EXPECT_FALSE(_card->versionLine()->isVisible());
+    EXPECT_TRUE(_card->checkButton()->isEnabled());
+}
+
+TEST_F(UpdateViews, QuietCheckShowsTheBannerAndLaterHidesItWhileTheCardStillOffers) {
+    test::run(_updater.check(true));
+    ASSERT_EQ(_updater.status(), UpdateStatus::available);
+    ASSERT_TRUE(banner()->isVisible());
+    UpdatePanel* panel = banner()->panel();
+    EXPECT_EQ(panel->title()->text(), QStringLiteral("Version 0.2.0 is available"));
+    EXPECT_EQ(panel->body()->text(), QStringLiteral("Faster reviews."));
+    EXPECT_TRUE(panel->laterButton()->isVisible());
+    EXPECT_TRUE(panel->updateButton()->isVisible());
+    EXPECT_FALSE(panel->progressBar()->isVisible());
+    // The banner sits above every page, below the save-problem banner.
+    EXPECT_EQ(_app.updateBannerSlot()->indexOf(banner()), 0);
+
+    click(panel->laterButton());
+    EXPECT_FALSE(banner()->isVisible());
+    ASSERT_TRUE(_card->showsOffer());
+    EXPECT_TRUE(_card->panel()->updateButton()->isVisible());
+    EXPECT_FALSE(_card->panel()->laterButton()->isVisible());
+    EXPECT_EQ(_card->panel()->title()->text(), QStringLiteral("Version 0.2.0 is available"));
+
+    // Checking again finds the same build: it stays put off.
+    test::run(_updater.check(true));
+    EXPECT_EQ(_updater.status(), UpdateStatus::available);
+    EXPECT_FALSE(banner()->isVisible());
+}
+
+TEST_F(UpdateViews, FailedLoudCheckShowsItsMessageOnTheCardOnly) {
+    _rig.server.put(UpdateRig::kManifestPath, "down for maintenance", 500);
+    test::run(_updater.check(false));
+    ASSERT_EQ(_updater.status(), UpdateStatus::failed);
+    EXPECT_FALSE(_card->showsOffer());
+    EXPECT_EQ(_card->statusText()->text(),
+              QStringLiteral("Couldn't check for updates. Check your connection and try again."));
+    EXPECT_EQ(_card->statusText()->palette().color(QPalette::WindowText),
+              Theme::instance().colors().error);
+    EXPECT_EQ(_card->versionLine()->text(), QStringLiteral("Version 0.1.9 (build 10)"));
+    EXPECT_TRUE(_card->versionLine()->isVisible());
+    EXPECT_FALSE(banner()->isVisible());
+
+    // Fixed on the server: the card's button checks again, loudly.
+    _rig.publish(_rig.manifest);
+    click(_card->checkButton());
+    EXPECT_FALSE(_card->checkButton()->isEnabled()); // checking
+    EXPECT_EQ(_card->statusText()->text(), QStringLiteral("Checking for updates…"));
+    ASSERT_TRUE(test::waitUntil([this] { return _updater.status() == UpdateStatus::available; }));
+    EXPECT_TRUE(_card->showsOffer());
+    EXPECT_TRUE(banner()->isVisible());
+}
+
+TEST_F(UpdateViews, DownloadShowsProgressThenAFailureOffersTryAgain) {
+    test::run(_updater.check(true));
+    _rig.server.stallAfter(UpdateRig::kPackagePath, 1000);
+    click(banner()->panel()->updateButton());
+    ASSERT_EQ(_updater.status(), UpdateStatus::downloading);
+    UpdatePanel* panel = banner()->panel();
+    EXPECT_EQ(panel->title()->text(), QStringLiteral("Downloading version 0.2.0…"));
+    EXPECT_THAT(panel->body()->text().toStdString(), testing::EndsWith(" MB"));
+    EXPECT_TRUE(panel->progressBar()->isVisible());
+    EXPECT_FALSE(panel->updateButton()->isVisible());
+    EXPECT_FALSE(panel->laterButton()->isVisible());
+    EXPECT_FALSE(_card->checkButton()->isEnabled());
+
+    ASSERT_TRUE(test::waitUntil([this] { return _updater.status() == UpdateStatus::failed; }));
+    EXPECT_TRUE(banner()->isVisible());
+    EXPECT_EQ(panel->title()->text(), QStringLiteral("Update didn't finish"));
+    EXPECT_EQ(panel->body()->text(), _updater.msg().value());
+    EXPECT_TRUE(panel->retryButton()->isVisible());
+    EXPECT_FALSE(panel->progressBar()->isVisible());
+}
+
+TEST(UpdatePanelText, DownloadPercentIsRoundedAndTheSizeHasOneDecimal) {
+    struct Case {
+        double progress;
+        qint64 bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.996, 19189146, "100% of 18.3 MB"},
+        {0.004, 19189146, "0% of 18.3 MB"},
+        {0.42, 19189146, "42% of 18.3 MB"},
+        {0.5, 1048576, "50% of 1.0 MB"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UpdatePanel::downloadText(c.progress, c.bytes), QString::fromLatin1(c.text));
+    }
+}
+
+} // namespace
+} // namespace orvanta
