@@ -62,9 +62,9 @@ TEST(ControllerGolden, TwoDaysOfStudyWriteTheGoldenDocument) {
     const std::string written = file.readAll().toStdString();
     EXPECT_EQ(UserState::fromJson(Json::parse(written)), h.state());
 
-    if (const char* write = std::getenv("ORVANTA_WRITE_GOLDEN"); write != nullptr && *write == '1') {
-        std::ofstream(std::string(ORVANTA_TEST_DATA) + "/" + test::kGoldenDayFile,
-                      std::ios::binary)
+    if (const char* write = std::getenv("ORVANTA_WRITE_GOLDEN");
+        write != nullptr && *write == '1') {
+        std::ofstream(std::string(ORVANTA_TEST_DATA) + "/" + test::kGoldenDayFile, std::ios::binary)
             << written;
     }
     EXPECT_EQ(written, test::readTestData(test::kGoldenDayFile));

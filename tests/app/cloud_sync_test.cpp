@@ -30,13 +30,18 @@ using namespace std::chrono_literals;
 
 const QString kEmail = QStringLiteral("priya@example.com");
 
-// The controller with a way to change the state as the study operations do.
+// The controller with a way to change the state as the study operations do:
+// the new state is taken, saved, and the sync engine told.
 class TestController : public AppController {
 public:
     using AppController::AppController;
     void edit(const std::function<void(UserState&)>& change) {
-        change(mutableState());
-        _commit();
+        UserState changed = state();
+        change(changed);
+        ASSERT_TRUE(applySynced(changed.toJson()));
+        if (sync() != nullptr) {
+            sync()->localChanged();
+        }
     }
 };
 
