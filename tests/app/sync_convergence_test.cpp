@@ -10,6 +10,7 @@
 #include "app/sync/cloud_sync.h"
 #include "core/data/format_error.h"
 #include "core/data/user_state.h"
+#include "core/domain/streak_tracker.h"
 #include "core/sync/merge.h"
 #include "support/app/fake_clock.h"
 #include "support/app/local_cloud.h"

@@ -1,4 +1,5 @@
 
+#include "core/domain/streak_tracker.h"
 #include "support/core/content_builder.h"
 #include "support/core/state_rig.h"
 
@@ -122,7 +123,7 @@ TEST(CpdLog, EntryInAnEarlierYearIsStudyTodayButCountsInItsOwnYear) {
     const CpdYear previous = h->loggableYears().at(1);
     const Reward reward = h->addCpdEntry(entry("1", "informal", 3, previous.start.addDays(20)));
     EXPECT_THAT(badgeNames(reward), ElementsAre("Reflective Practitioner"));
-    EXPECT_TRUE(h.state().streak.isActive(h.clock.now()));
+    EXPECT_TRUE(streak::isActive(h.state().streak, h.clock.now()));
     EXPECT_EQ(h->cpdSummary().loggedHours(), 0);
     EXPECT_EQ(h->cpdSummary(previous).loggedHours(), 3);
 }
@@ -163,7 +164,7 @@ TEST(CpdLog, EditEarnsNothingAndRecordsNoStudyDayButKeepsBadgesItEarns) {
     EXPECT_EQ(*h.state().badges.find("evidence"), h.clock.now().toString());
     EXPECT_EQ(h.state().xp, 100);
     EXPECT_EQ(h.state().unloggedStudySeconds, 1000);
-    EXPECT_FALSE(h.state().streak.isActive(h.clock.now()));
+    EXPECT_FALSE(streak::isActive(h.state().streak, h.clock.now()));
 
     h->updateCpdEntry(entry("no such id", "informal", 9, day));
     EXPECT_EQ(h.state().cpd.size(), 5u);

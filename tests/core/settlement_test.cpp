@@ -1,4 +1,5 @@
 
+#include "core/domain/streak_tracker.h"
 #include "core/state/settlement.h"
 #include "support/core/content_builder.h"
 #include "support/core/state_rig.h"
@@ -60,7 +61,7 @@ TEST(Settlement, FirstLessonRecordsTheDayAndEarnsFirstSteps) {
     EXPECT_THAT(badgeIds(reward), ElementsAre("first_lesson"));
     EXPECT_EQ(reward.badges.front().name, "First Steps");
     EXPECT_EQ(*h.state().badges.find("first_lesson"), h.clock.now().toString());
-    EXPECT_TRUE(h.state().streak.isActive(h.clock.now()));
+    EXPECT_TRUE(streak::isActive(h.state().streak, h.clock.now()));
     EXPECT_THAT(badgeIds(h->completeLesson("b.s", 2min)), ElementsAre("explorer"))
         << "First Steps is earned once; both areas now have a lesson";
 }
@@ -108,7 +109,7 @@ TEST(Settlement, CaseStudyCompletionRecordsNoStudyDay) {
     StateRig h(twoRealms());
     const Reward reward = h->completeCase("launch", 1);
     EXPECT_EQ(reward.xp, 20);
-    EXPECT_FALSE(h.state().streak.isActive(h.clock.now()));
+    EXPECT_FALSE(streak::isActive(h.state().streak, h.clock.now()));
     EXPECT_EQ(h.state().unloggedStudySeconds, 0);
 }
 

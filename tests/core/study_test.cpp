@@ -1,4 +1,5 @@
 
+#include "core/domain/streak_tracker.h"
 #include "support/core/content_builder.h"
 #include "support/core/state_rig.h"
 
@@ -68,7 +69,7 @@ TEST(Study, FirstCorrectAnswerMakesAnEasyCardAndEarnsFiveXp) {
     EXPECT_EQ(h.state().questionsAnswered, 1);
     EXPECT_EQ(h.state().unloggedStudySeconds, 5);
     EXPECT_EQ(h.state().xp, 5);
-    EXPECT_TRUE(h.state().streak.isActive(start));
+    EXPECT_TRUE(streak::isActive(h.state().streak, start));
 }
 
 TEST(Study, WrongAnswerEarnsOneXpAndBringsTheQuestionBackInTenMinutes) {
@@ -303,7 +304,7 @@ TEST(Study, RecordedAssessmentEarnsOnlyItsResultXpAndCountsEveryQuestion) {
         EXPECT_EQ(h->lastMock()->kind, c.kind);
         EXPECT_EQ(h->lastMock()->date, h.clock.now());
         EXPECT_EQ(h->lastMock()->sections.front().passMark, c.kind == MockKind::module ? 0.6 : 0.7);
-        EXPECT_TRUE(h.state().streak.isActive(h.clock.now()));
+        EXPECT_TRUE(streak::isActive(h.state().streak, h.clock.now()));
         if (c.wrong == 0) {
             EXPECT_THAT(reward.tierUps, ElementsAre("Skill a.s \u2192 Capable"))
                 << "named, but no bonus XP";

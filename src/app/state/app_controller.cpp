@@ -8,6 +8,7 @@
 #include "core/data/format_error.h"
 #include "core/data/user_state_text.h"
 #include "core/domain/cpd_rules.h"
+#include "core/domain/streak_tracker.h"
 #include "core/state/cpd_log.h"
 #include "core/state/exams.h"
 #include "core/state/learner_settings.h"
@@ -51,7 +52,7 @@ AppController::create(std::shared_ptr<const ContentPack> content,
     }
     auto controller = std::make_unique<AppController>(std::move(content), std::move(rules),
                                                       std::move(state), store, std::move(clock));
-    controller->_state.streak.grantWeeklyFreeze(controller->now());
+    streak::grantWeeklyFreeze(controller->_state.streak, controller->now());
     co_return controller;
 }
 
@@ -250,7 +251,7 @@ double AppController::rankProgressValue() const {
 }
 
 std::int64_t AppController::streak() const {
-    return _state.streak.current(now());
+    return streak::current(_state.streak, now());
 }
 
 Reward AppController::addCpdEntry(CpdEntry entry) {

@@ -1,12 +1,13 @@
 #include "core/state/settlement.h"
 
 #include "core/data/user_state.h"
+#include "core/domain/streak_tracker.h"
 #include "core/state/stats.h"
 
 namespace orvanta::learner {
 
 bool recordStudyDay(UserState& state, const DateTime& now) {
-    return state.streak.record(now);
+    return streak::record(state.streak, now);
 }
 
 Reward settle(UserState& state, const ContentPack& content, const CpdRules& rules, Reward reward,

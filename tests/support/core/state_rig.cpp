@@ -1,6 +1,7 @@
 #include "support/core/state_rig.h"
 
 #include "core/domain/mastery.h"
+#include "core/domain/streak_tracker.h"
 #include "core/state/cpd_log.h"
 #include "core/state/exams.h"
 #include "core/state/learner_settings.h"
@@ -18,7 +19,7 @@ StateRig::StateRig(ContentPack content, std::optional<UserState> stored, DateTim
     , _content(std::make_shared<ContentPack>(std::move(content)))
     , _rules(smallRules())
     , _state(stored ? std::move(*stored) : UserState{}) {
-    _state.streak.grantWeeklyFreeze(start);
+    streak::grantWeeklyFreeze(_state.streak, start);
 }
 
 const Question& StateRig::question(std::string_view id) const {

@@ -8,6 +8,7 @@
 #include "core/domain/eligibility.h"
 #include "core/domain/game.h"
 #include "core/domain/mastery.h"
+#include "core/domain/streak_tracker.h"
 #include "core/state/answer_outcome.h"
 #include "support/core/fake_clock.h"
 #include "support/core/small_rules.h"
@@ -79,7 +80,7 @@ public:
     Rank rank() const { return game::rankOf(_state.xp); }
     std::optional<Rank> nextRank() const { return game::nextRank(_state.xp); }
     double rankProgressValue() const { return game::rankProgress(_state.xp); }
-    std::int64_t streak() const { return _state.streak.current(now()); }
+    std::int64_t streak() const { return streak::current(_state.streak, now()); }
 
     CpdYearSummary cpdSummary() const;
     CpdYearSummary cpdSummary(const CpdYear& year) const;
