@@ -59,6 +59,10 @@ public:
     // Copies the document aside as "<file>.corrupt-<epoch milliseconds>". Never fails.
     virtual QCoro::Task<> keepUnreadableCopy() = 0;
 
+    // Blocks until queued writes are done or `msecs` pass; true when all finished.
+    // For the last moments of the process only: it holds up the event loop.
+    virtual bool waitForWrites(int msecs) = 0;
+
     bool saveProblem() const { return _saveProblem; }
 
 Q_SIGNALS:
@@ -92,8 +96,7 @@ public:
     const QString& file() const { return _file; }
     // The reason the last write failed, or empty.
     const QString& lastProblem() const { return _lastProblem; }
-    // Blocks until queued writes are done or `msecs` pass; true when all finished.
-    bool waitForWrites(int msecs);
+    bool waitForWrites(int msecs) override;
     // Finishes once every write queued so far is done and reported.
     QFuture<void> pending() const { return _pending; }
 

@@ -71,9 +71,7 @@ QFuture<void> AppController::flushSaves() {
 QFuture<void> AppController::_saveState() {
     // A snapshot costs a fraction of encoding; the writer encodes it in its turn,
     // so a large state does not hold up the window.
-    return _store.saveSnapshot([snapshot = std::make_shared<const UserStateSnapshot>(_state)] {
-        return snapshot->toJsonText();
-    });
+    return _store.saveSnapshot([taken = snapshot()] { return taken->toJsonText(); });
 }
 
 QCoro::Task<> AppController::resetAll() {
@@ -98,10 +96,22 @@ bool AppController::applySynced(const Json& document) {
     } catch (const Json::exception&) {
         return false;
     }
-    _state = std::move(*state);
+    replace(std::move(*state));
+    return true;
+}
+
+std::shared_ptr<const UserStateSnapshot> AppController::snapshot() const {
+    return std::make_shared<const UserStateSnapshot>(_state);
+}
+
+void AppController::replace(UserState state) {
+    _state = std::move(state);
     Q_EMIT changed();
     _saveState();
-    return true;
+}
+
+bool AppController::saveProblem() const {
+    return _store.saveProblem();
 }
 
 std::string AppController::newId() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/state/clock.h"
+#include "app/state/learner_document.h"
 #include "core/data/user_state.h"
 #include "core/domain/assessment.h"
 #include "core/domain/cpd.h"
@@ -36,7 +37,7 @@ class SyncHook;
 // operations. The rules live in the core (core/state): each operation here runs
 // one of them on the live state and ends in `_commit`, which notifies the
 // pages, hands the whole state to the store and tells the sync engine.
-class AppController : public QObject {
+class AppController : public QObject, public LearnerDocument {
     Q_OBJECT
 
 public:
@@ -56,6 +57,8 @@ public:
     const ContentPack& content() const { return *_content; }
     const CpdRules& rules() const { return *_rules; }
     StateStore& store() const { return _store; }
+    // A write failed and no later one has succeeded yet.
+    bool saveProblem() const;
     const UserState& state() const { return _state; }
     DateTime now() const { return _clock(); }
 
@@ -73,6 +76,10 @@ public:
     // saves, but does not tell the sync engine (it sent the document). False,
     // with nothing changed, when the document cannot be read as a state.
     bool applySynced(const Json& document);
+
+    // The sync engine's view of the document (see LearnerDocument).
+    std::shared_ptr<const UserStateSnapshot> snapshot() const override;
+    void replace(UserState state) override;
 
     void completeOnboarding(Profile profile, StreakMode mode, std::int64_t weeklyTarget);
     void updateProfile(const std::function<void(Profile&)>& edit);

@@ -72,12 +72,12 @@ QString friendly(const std::exception_ptr& failure) {
 } // namespace
 
 CloudSync::CloudSync(SupabaseApi* api, StateStore& store, SessionProtector& protector,
-                     Callbacks callbacks, Options options, QObject* parent)
+                     LearnerDocument& document, Options options, QObject* parent)
     : QObject(parent)
     , _api(api)
     , _store(store)
     , _protector(protector)
-    , _callbacks(std::move(callbacks))
+    , _document(document)
     , _options(std::move(options)) {
     _debounceTimer.setSingleShot(true);
     _debounceTimer.setInterval(_options.debounce);
@@ -87,8 +87,8 @@ CloudSync::CloudSync(SupabaseApi* api, StateStore& store, SessionProtector& prot
 }
 
 CloudSync::CloudSync(SupabaseApi* api, StateStore& store, SessionProtector& protector,
-                     Callbacks callbacks)
-    : CloudSync(api, store, protector, std::move(callbacks), Options{}) {}
+                     LearnerDocument& document)
+    : CloudSync(api, store, protector, document, Options{}) {}
 
 CloudSync::~CloudSync() = default;
 
@@ -267,14 +267,14 @@ QCoro::Task<bool> CloudSync::_tryOnce() {
             _owner = userId;
             co_return true;
         }
-        _apply(_callbacks.freshState());
+        _document.replace(UserState{});
         _base.reset();
         _rev = 0;
         _owner = userId;
     }
 
     if (!doc) {
-        const Json local = _callbacks.localState();
+        const Json local = _local();
         const bool created = co_await _withAuthRetry<bool>(
             [this, &local](Session session) { return _api->create(std::move(session), local); });
         if (!created) {
@@ -291,7 +291,7 @@ QCoro::Task<bool> CloudSync::_tryOnce() {
     if (_unconfirmed && merge::jsonEquals(doc->data, *_unconfirmed)) {
         _base = doc->data;
     }
-    const Json local = _callbacks.localState();
+    const Json local = _local();
     if (merge::jsonEquals(doc->data, local)) {
         _base = doc->data;
         _rev = doc->rev;
@@ -329,10 +329,20 @@ QCoro::Task<bool> CloudSync::_tryOnce() {
     co_return true;
 }
 
+Json CloudSync::_local() const {
+    return Json::parse(_document.snapshot()->toJsonText());
+}
+
 void CloudSync::_apply(const Json& document) {
-    if (!_callbacks.applyState(document)) {
+    std::optional<UserState> state;
+    try {
+        state = UserState::fromJson(document);
+    } catch (const FormatError&) {
+        throw NotApplied();
+    } catch (const Json::exception&) {
         throw NotApplied();
     }
+    _document.replace(std::move(*state));
 }
 
 template <typename T>
