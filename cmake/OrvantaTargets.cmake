@@ -1,8 +1,14 @@
 # Compiler settings shared by every target of ours.
 
+# Warnings are errors in development, sanitizer and CI builds; a release build
+# on a learner's machine (another compiler version) only reports them.
 function(orvanta_strict_warnings target)
+  set(werror)
+  if(ORVANTA_WERROR)
+    set(werror -Werror)
+  endif()
   target_compile_options(${target} PRIVATE
-    -Wall -Wextra -Wshadow -Wpedantic -Werror
+    -Wall -Wextra -Wshadow -Wpedantic ${werror}
     -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
     -Wimplicit-fallthrough)
 endfunction()
