@@ -1,5 +1,7 @@
 # Compiler settings shared by every target of ours.
 
+# Warnings are errors in development, sanitizer and CI builds; a release build
+# on a learner's machine (another compiler version) only reports them.
 function(orvanta_strict_warnings target)
   if(MSVC)
     # Visual C++ on a Windows build machine: sources are UTF-8; its warnings
@@ -7,8 +9,12 @@ function(orvanta_strict_warnings target)
     target_compile_options(${target} PRIVATE /W4 /utf-8 /permissive- /Zc:__cplusplus /bigobj)
     return()
   endif()
+  set(werror)
+  if(ORVANTA_WERROR)
+    set(werror -Werror)
+  endif()
   target_compile_options(${target} PRIVATE
-    -Wall -Wextra -Wshadow -Wpedantic -Werror
+    -Wall -Wextra -Wshadow -Wpedantic ${werror}
     -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
     -Wimplicit-fallthrough)
 endfunction()

@@ -84,14 +84,8 @@ QCoro::Task<bool> startUp(Running& running, AppUpdater& updater) {
     running.api = SupabaseApi::fromEnvironment();
     running.syncStore = StateStore::syncMeta();
     running.protector = SessionProtector::platform();
-    running.sync = std::make_unique<CloudSync>(
-        running.api.get(), *running.syncStore, *running.protector,
-        CloudSync::Callbacks{
-            .localState = [&controller] { return controller.state().toJson(); },
-            .applyState =
-                [&controller](const Json& document) { return controller.applySynced(document); },
-            .freshState = [] { return UserState{}.toJson(); },
-        });
+    running.sync = std::make_unique<CloudSync>(running.api.get(), *running.syncStore,
+                                               *running.protector, controller);
     controller.setSync(running.sync.get());
     co_await running.sync->init();
 
@@ -105,10 +99,8 @@ QCoro::Task<bool> startUp(Running& running, AppUpdater& updater) {
     updater.setFlush([&controller, syncStore]() -> QCoro::Task<bool> {
         QFuture<void> saved = controller.flushSaves();
         co_await saved;
-        if (auto* file = dynamic_cast<FileStateStore*>(syncStore)) {
-            file->waitForWrites(5000);
-        }
-        co_return !controller.store().saveProblem();
+        syncStore->waitForWrites(5000);
+        co_return !controller.saveProblem();
     });
     updater.check(true);
     co_return true;

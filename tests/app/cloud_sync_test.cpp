@@ -30,13 +30,18 @@ using namespace std::chrono_literals;
 
 const QString kEmail = QStringLiteral("priya@example.com");
 
-// The controller with a way to change the state as the study operations do.
+// The controller with a way to change the state as the study operations do:
+// the new state is taken, saved, and the sync engine told.
 class TestController : public AppController {
 public:
     using AppController::AppController;
     void edit(const std::function<void(UserState&)>& change) {
-        change(mutableState());
-        _commit();
+        UserState changed = state();
+        change(changed);
+        ASSERT_TRUE(applySynced(changed.toJson()));
+        if (sync() != nullptr) {
+            sync()->localChanged();
+        }
     }
 };
 
@@ -81,13 +86,9 @@ public:
     void makeEngine() {
         sync.reset();
         controller->setSync(nullptr);
-        sync = std::make_unique<CloudSync>(
-            api.get(), syncStore, *protector,
-            CloudSync::Callbacks{
-                [this] { return controller->state().toJson(); },
-                [this](const Json& document) { return controller->applySynced(document); },
-                [] { return UserState{}.toJson(); }},
-            CloudSync::Options{_clock.clock(), _debounce, 3'600'000ms});
+        sync =
+            std::make_unique<CloudSync>(api.get(), syncStore, *protector, *controller,
+                                        CloudSync::Options{_clock.clock(), _debounce, 3'600'000ms});
         controller->setSync(sync.get());
     }
 
@@ -624,20 +625,24 @@ TEST(CloudSyncNotConfigured, DoesNothingAndSaysSo) {
     QTemporaryDir folder;
     FileStateStore store(folder.path(), QStringLiteral("sync"));
     KeyFileProtector protector(folder.filePath(QStringLiteral("key")));
-    int applied = 0;
-    CloudSync sync(nullptr, store, protector,
-                   {[] { return Json::object(); },
-                    [&applied](const Json&) {
-                        ++applied;
-                        return true;
-                    },
-                    [] { return Json::object(); }});
+    // A document that counts what the engine does with it.
+    struct CountingDocument : LearnerDocument {
+        mutable int read = 0;
+        int applied = 0;
+        std::shared_ptr<const UserStateSnapshot> snapshot() const override {
+            ++read;
+            return std::make_shared<const UserStateSnapshot>(UserState{});
+        }
+        void replace(UserState) override { ++applied; }
+    } document;
+    CloudSync sync(nullptr, store, protector, document);
     test::run(sync.init());
     EXPECT_EQ(sync.status(), SyncStatus::notConfigured);
     EXPECT_FALSE(test::run(sync.sendCode(kEmail)));
     sync.localChanged();
     test::run(sync.syncNow());
-    EXPECT_EQ(applied, 0);
+    EXPECT_EQ(document.read, 0);
+    EXPECT_EQ(document.applied, 0);
     EXPECT_FALSE(QFile::exists(store.file()));
 }
 

@@ -10,6 +10,7 @@
 #include "app/sync/cloud_sync.h"
 #include "core/data/format_error.h"
 #include "core/data/user_state.h"
+#include "core/domain/streak_tracker.h"
 #include "core/sync/merge.h"
 #include "support/app/fake_clock.h"
 #include "support/app/local_cloud.h"
@@ -46,10 +47,10 @@ constexpr int kLessonPool = 9;
 constexpr int kBadgePool = 6;
 
 // One installation without the controller: its learner state, its own data
-// folder with the sync meta file, and the real engine. Taking a synced document
-// reads it as the controller does, so a document the app could not read fails
-// the test.
-class Device {
+// folder with the sync meta file, and the real engine. The engine reads synced
+// documents as the controller's would; one it could not read ends its sync in
+// an error, and any failed sync fails the test.
+class Device : public LearnerDocument {
 public:
     Device(int index, LocalCloud& cloud, test::FakeClock& clock, UserState start)
         : number(index)
@@ -58,36 +59,31 @@ public:
                                         QString::fromStdString(cloud.apiKey()), clock.clock());
         protector =
             std::make_unique<KeyFileProtector>(keyFolder.filePath(QStringLiteral("session.key")));
-        sync = std::make_unique<CloudSync>(
-            api.get(), syncStore, *protector,
-            CloudSync::Callbacks{[this] { return state.toJson(); },
-                                 [this](const Json& document) {
-                                     try {
-                                         state = UserState::fromJson(document);
-                                         return true;
-                                     } catch (const FormatError&) {
-                                         ++unreadable;
-                                         return false;
-                                     }
-                                 },
-                                 [] { return UserState{}.toJson(); }},
-            // Short timers, so that changes and polls also start syncs on their own
-            // while other devices are syncing.
-            CloudSync::Options{clock.clock(), 15ms, 250ms});
+        sync = std::make_unique<CloudSync>(api.get(), syncStore, *protector, *this,
+                                           // Short timers, so that changes and polls also start
+                                           // syncs on their own while other devices are syncing.
+                                           CloudSync::Options{clock.clock(), 15ms, 250ms});
+        QObject::connect(sync.get(), &CloudSync::changed, sync.get(),
+                         [this] { failedSyncs += sync->status() == SyncStatus::error ? 1 : 0; });
         test::run(sync->init());
     }
     // A timer may have started a sync as the test ended: let it finish, or its
     // requests would be abandoned with the engine. Nothing runs between the
     // last look and the engine going, so no other can start.
-    ~Device() {
+    ~Device() override {
         test::waitUntil([this] { return !sync->isSyncing(); });
     }
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
+    std::shared_ptr<const UserStateSnapshot> snapshot() const override {
+        return std::make_shared<const UserStateSnapshot>(state);
+    }
+    void replace(UserState taken) override { state = std::move(taken); }
+
     int number;
     UserState state;
-    int unreadable = 0;
+    int failedSyncs = 0;
     QTemporaryDir folder;
     QTemporaryDir keyFolder;
     FileStateStore syncStore{folder.path(), QStringLiteral("sync")};
@@ -326,7 +322,7 @@ void expectConverged(Simulation& simulation) {
         SCOPED_TRACE("device " + std::to_string(device->number));
         EXPECT_EQ(device->sync->status(), SyncStatus::synced)
             << device->sync->lastError().toStdString();
-        EXPECT_EQ(device->unreadable, 0);
+        EXPECT_EQ(device->failedSyncs, 0);
         EXPECT_TRUE(jsonEquals(device->state.toJson(), document))
             << device->state.toJson().dump() << "\nvs\n"
             << document.dump();

@@ -19,9 +19,9 @@ namespace {
 using test::at;
 
 // A tracker whose grant for t's week has already run, holding `freezes`.
-StreakTracker grantedTracker(const DateTime& t, std::int64_t freezes,
-                             std::set<std::string> active = {}) {
-    StreakTracker tracker;
+StreakRecord grantedTracker(const DateTime& t, std::int64_t freezes,
+                            std::set<std::string> active = {}) {
+    StreakRecord tracker;
     tracker.lastGrantWeek = dayKey(mondayOf(t));
     tracker.freezes = freezes;
     tracker.activeDays = std::move(active);
@@ -63,16 +63,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<MondayCase>& row) { return std::string(row.param.name); });
 
 TEST(Streak, SecondActivityOnADayChangesNothingButADueGrant) {
-    StreakTracker tracker = grantedTracker(at(2025, 3, 3), 0, {"2025-03-03"});
+    StreakRecord tracker = grantedTracker(at(2025, 3, 3), 0, {"2025-03-03"});
     tracker.best = 1;
-    StreakTracker before = tracker;
-    EXPECT_FALSE(tracker.record(at(2025, 3, 3, 20)));
+    StreakRecord before = tracker;
+    EXPECT_FALSE(streak::record(tracker, at(2025, 3, 3, 20)));
     EXPECT_EQ(tracker, before);
 
     // The Sunday of an old week was already active; the new week's grant still runs.
     tracker.activeDays.insert("2025-03-09");
     tracker.lastGrantWeek = "2025-02-24";
-    EXPECT_FALSE(tracker.record(at(2025, 3, 9, 21)));
+    EXPECT_FALSE(streak::record(tracker, at(2025, 3, 9, 21)));
     EXPECT_EQ(tracker.freezes, 1);
     EXPECT_EQ(tracker.lastGrantWeek, "2025-03-03");
 }
@@ -95,11 +95,11 @@ class StreakBridge : public testing::TestWithParam<BridgeCase> {};
 
 TEST_P(StreakBridge, GapIsBridgedWholeOrNotAtAll) {
     const BridgeCase& row = GetParam();
-    StreakTracker tracker = grantedTracker(row.today, row.freezesHeld, row.active);
-    EXPECT_TRUE(tracker.record(row.today));
+    StreakRecord tracker = grantedTracker(row.today, row.freezesHeld, row.active);
+    EXPECT_TRUE(streak::record(tracker, row.today));
     EXPECT_EQ(tracker.frozenDays, row.frozenAfter);
     EXPECT_EQ(tracker.freezes, row.freezesAfter);
-    EXPECT_EQ(tracker.dailyStreak(row.today), row.streakAfter);
+    EXPECT_EQ(streak::dailyStreak(tracker, row.today), row.streakAfter);
     EXPECT_EQ(tracker.best, row.streakAfter);
 }
 
@@ -143,59 +143,59 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Streak, AGapOfSixtyDaysOrMoreIsNeverBridged) {
     // Only a stored document can hold this many freezes; the search stops at 60.
     const DateTime today = at(2025, 6, 1, 10);
-    StreakTracker tracker = grantedTracker(today, 100, {dayKey(today.addDays(-61))});
-    StreakTracker fiftyNine = tracker;
+    StreakRecord tracker = grantedTracker(today, 100, {dayKey(today.addDays(-61))});
+    StreakRecord fiftyNine = tracker;
     fiftyNine.activeDays.insert(dayKey(today.addDays(-60)));
 
-    tracker.record(today);
+    streak::record(tracker, today);
     EXPECT_TRUE(tracker.frozenDays.empty());
     EXPECT_EQ(tracker.freezes, 100);
 
-    fiftyNine.record(today);
+    streak::record(fiftyNine, today);
     EXPECT_EQ(fiftyNine.frozenDays.size(), 59u);
     EXPECT_EQ(fiftyNine.freezes, 41);
-    EXPECT_EQ(fiftyNine.dailyStreak(today), 3);
+    EXPECT_EQ(streak::dailyStreak(fiftyNine, today), 3);
 }
 
 TEST(Streak, FirstEverActivitySpendsNoFreeze) {
-    StreakTracker tracker = grantedTracker(at(2025, 3, 5), 2);
-    EXPECT_TRUE(tracker.record(at(2025, 3, 5, 9)));
+    StreakRecord tracker = grantedTracker(at(2025, 3, 5), 2);
+    EXPECT_TRUE(streak::record(tracker, at(2025, 3, 5, 9)));
     EXPECT_TRUE(tracker.frozenDays.empty());
     EXPECT_EQ(tracker.freezes, 2);
     EXPECT_EQ(tracker.best, 1);
-    EXPECT_TRUE(tracker.isActive(at(2025, 3, 5, 23, 59)));
-    EXPECT_FALSE(tracker.isActive(at(2025, 3, 6)));
+    EXPECT_TRUE(streak::isActive(tracker, at(2025, 3, 5, 23, 59)));
+    EXPECT_FALSE(streak::isActive(tracker, at(2025, 3, 6)));
 }
 
 TEST(Streak, DailyStreakShowsYesterdaysRunUntilAWholeDayIsMissed) {
-    StreakTracker tracker = grantedTracker(at(2025, 3, 3), 0, {"2025-03-03", "2025-03-04"});
-    EXPECT_EQ(tracker.dailyStreak(at(2025, 3, 4, 22)), 2);
-    EXPECT_EQ(tracker.dailyStreak(at(2025, 3, 5, 9)), 2);
-    EXPECT_EQ(tracker.dailyStreak(at(2025, 3, 6, 9)), 0);
+    StreakRecord tracker = grantedTracker(at(2025, 3, 3), 0, {"2025-03-03", "2025-03-04"});
+    EXPECT_EQ(streak::dailyStreak(tracker, at(2025, 3, 4, 22)), 2);
+    EXPECT_EQ(streak::dailyStreak(tracker, at(2025, 3, 5, 9)), 2);
+    EXPECT_EQ(streak::dailyStreak(tracker, at(2025, 3, 6, 9)), 0);
 }
 
 TEST(Streak, BridgedGapBringsTheEarlierRunBack) {
-    StreakTracker tracker = grantedTracker(at(2025, 3, 3), 0, {"2025-03-03", "2025-03-04"});
-    EXPECT_EQ(tracker.current(at(2025, 3, 6, 9)), 0);
+    StreakRecord tracker = grantedTracker(at(2025, 3, 3), 0, {"2025-03-03", "2025-03-04"});
+    EXPECT_EQ(streak::current(tracker, at(2025, 3, 6, 9)), 0);
     tracker.freezes = 1;
-    tracker.record(at(2025, 3, 6, 9));
-    EXPECT_EQ(tracker.current(at(2025, 3, 6, 9)), 3);
+    streak::record(tracker, at(2025, 3, 6, 9));
+    EXPECT_EQ(streak::current(tracker, at(2025, 3, 6, 9)), 3);
 }
 
 TEST(Streak, DailyWalkCrossesBothDaylightSavingChanges) {
     // Saturday, the 23-hour Sunday and Monday, read just after midnight.
-    StreakTracker spring =
+    StreakRecord spring =
         grantedTracker(at(2025, 3, 31), 0, {"2025-03-29", "2025-03-30", "2025-03-31"});
-    EXPECT_EQ(spring.dailyStreak(at(2025, 3, 31, 0, 30)), 3);
+    EXPECT_EQ(streak::dailyStreak(spring, at(2025, 3, 31, 0, 30)), 3);
 
     // Read late on the 25-hour Sunday before any activity: yesterday's run.
-    StreakTracker autumn = grantedTracker(at(2025, 10, 26), 0, {"2025-10-24", "2025-10-25"});
-    EXPECT_EQ(autumn.dailyStreak(at(2025, 10, 26, 23, 30)), 2);
+    StreakRecord autumn = grantedTracker(at(2025, 10, 26), 0, {"2025-10-24", "2025-10-25"});
+    EXPECT_EQ(streak::dailyStreak(autumn, at(2025, 10, 26, 23, 30)), 2);
 }
 
 // Target 3; this week is the week of Monday 17 March 2025.
-StreakTracker weeklyTracker() {
-    StreakTracker tracker = grantedTracker(at(2025, 3, 17), 2);
+StreakRecord weeklyTracker() {
+    StreakRecord tracker = grantedTracker(at(2025, 3, 17), 2);
     tracker.mode = StreakMode::weekly;
     tracker.activeDays = {// week of 24 Feb: 2 days, stops the walk
                           "2025-02-24", "2025-02-25",
@@ -211,74 +211,74 @@ StreakTracker weeklyTracker() {
 }
 
 TEST(Streak, WeeklyStreakCountsWeeksThatMetTheTarget) {
-    StreakTracker tracker = weeklyTracker();
+    StreakRecord tracker = weeklyTracker();
     // Its Sunday, 2 March, makes the week of 24 February the third qualifying week.
-    EXPECT_EQ(tracker.activeDaysInWeek(at(2025, 2, 24)), 3);
-    EXPECT_EQ(tracker.weeklyStreak(at(2025, 3, 18, 9)), 3);
+    EXPECT_EQ(streak::activeDaysInWeek(tracker, at(2025, 2, 24)), 3);
+    EXPECT_EQ(streak::weeklyStreak(tracker, at(2025, 3, 18, 9)), 3);
 
     tracker.activeDays.erase("2025-03-02");
-    EXPECT_EQ(tracker.weeklyStreak(at(2025, 3, 18, 9)), 2);
+    EXPECT_EQ(streak::weeklyStreak(tracker, at(2025, 3, 18, 9)), 2);
 
-    tracker.record(at(2025, 3, 19, 9));
-    tracker.record(at(2025, 3, 23, 23, 59));
-    EXPECT_EQ(tracker.activeDaysInWeek(at(2025, 3, 17)), 3);
-    EXPECT_EQ(tracker.current(at(2025, 3, 23, 23, 59)), 3);
+    streak::record(tracker, at(2025, 3, 19, 9));
+    streak::record(tracker, at(2025, 3, 23, 23, 59));
+    EXPECT_EQ(streak::activeDaysInWeek(tracker, at(2025, 3, 17)), 3);
+    EXPECT_EQ(streak::current(tracker, at(2025, 3, 23, 23, 59)), 3);
     EXPECT_EQ(tracker.best, 3);
 }
 
 TEST(Streak, WeeklyModeNeverSpendsFreezes) {
-    StreakTracker tracker = weeklyTracker();
-    tracker.record(at(2025, 3, 19, 9));
+    StreakRecord tracker = weeklyTracker();
+    streak::record(tracker, at(2025, 3, 19, 9));
     EXPECT_TRUE(tracker.frozenDays.empty());
     EXPECT_EQ(tracker.freezes, 2);
 }
 
 TEST(Streak, StoredTargetOutsideOneToSevenIsClampedInTheWalk) {
-    StreakTracker tracker = weeklyTracker();
+    StreakRecord tracker = weeklyTracker();
     tracker.weeklyTarget = 0; // read as 1: would otherwise never end
-    EXPECT_EQ(tracker.weeklyStreak(at(2025, 3, 18)), 4);
+    EXPECT_EQ(streak::weeklyStreak(tracker, at(2025, 3, 18)), 4);
     tracker.weeklyTarget = -5;
-    EXPECT_EQ(tracker.weeklyStreak(at(2025, 3, 18)), 4);
+    EXPECT_EQ(streak::weeklyStreak(tracker, at(2025, 3, 18)), 4);
 
     for (int i = 0; i < 7; ++i) {
         tracker.activeDays.insert(dayKey(at(2025, 3, 10).addDays(i)));
     }
     tracker.weeklyTarget = 9; // read as 7: the full week of 10 March still counts
-    EXPECT_EQ(tracker.weeklyStreak(at(2025, 3, 18)), 1);
+    EXPECT_EQ(streak::weeklyStreak(tracker, at(2025, 3, 18)), 1);
     EXPECT_EQ(tracker.weeklyTarget, 9);
 }
 
 TEST(Streak, GrantRaisesFreezesOncePerWeekAndNeverAboveTwo) {
-    StreakTracker full = grantedTracker(at(2025, 3, 3), 2);
-    full.grantWeeklyFreeze(at(2025, 3, 10, 8));
+    StreakRecord full = grantedTracker(at(2025, 3, 3), 2);
+    streak::grantWeeklyFreeze(full, at(2025, 3, 10, 8));
     EXPECT_EQ(full.lastGrantWeek, "2025-03-10");
     EXPECT_EQ(full.freezes, 2);
 
     // Missed weeks do not pile up.
-    StreakTracker empty = grantedTracker(at(2025, 3, 3), 0);
-    empty.grantWeeklyFreeze(at(2025, 4, 20, 8));
+    StreakRecord empty = grantedTracker(at(2025, 3, 3), 0);
+    streak::grantWeeklyFreeze(empty, at(2025, 4, 20, 8));
     EXPECT_EQ(empty.freezes, 1);
     EXPECT_EQ(empty.lastGrantWeek, "2025-04-14");
-    empty.grantWeeklyFreeze(at(2025, 4, 14));
+    streak::grantWeeklyFreeze(empty, at(2025, 4, 14));
     EXPECT_EQ(empty.freezes, 1);
 
     // A fresh learner's start-up grant brings the default one to two.
-    StreakTracker fresh;
-    fresh.grantWeeklyFreeze(at(2025, 3, 5));
+    StreakRecord fresh;
+    streak::grantWeeklyFreeze(fresh, at(2025, 3, 5));
     EXPECT_EQ(fresh.freezes, 2);
 }
 
 TEST(Streak, SwitchingModeKeepsBestUntilAHigherValueIsRecorded) {
-    StreakTracker tracker = grantedTracker(at(2025, 3, 12), 0);
+    StreakRecord tracker = grantedTracker(at(2025, 3, 12), 0);
     for (int i = 0; i < 12; ++i) {
-        tracker.record(at(2025, 3, 1, 9).addDays(i));
+        streak::record(tracker, at(2025, 3, 1, 9).addDays(i));
     }
     EXPECT_EQ(tracker.best, 12);
 
     tracker.mode = StreakMode::weekly;
     tracker.weeklyTarget = 1;
-    tracker.record(at(2025, 3, 13, 9));
-    EXPECT_EQ(tracker.current(at(2025, 3, 13, 9)), 3);
+    streak::record(tracker, at(2025, 3, 13, 9));
+    EXPECT_EQ(streak::current(tracker, at(2025, 3, 13, 9)), 3);
     EXPECT_EQ(tracker.best, 12);
 }
 

@@ -163,12 +163,7 @@ TEST_F(AppShellMoving, SignedOutLearnerWithCloudSyncSeesTheConfirmationPageWitho
     ASSERT_NE(api, nullptr);
     FileStateStore syncStore(_rig.folder(), QStringLiteral("sync"));
     PlainProtector protector;
-    CloudSync sync(api.get(), syncStore, protector,
-                   CloudSync::Callbacks{
-                       .localState = [this] { return _rig.controller().state().toJson(); },
-                       .applyState = [](const Json&) { return true; },
-                       .freshState = [] { return UserState{}.toJson(); },
-                   });
+    CloudSync sync(api.get(), syncStore, protector, _rig.controller());
     open(&sync);
     EXPECT_EQ(root().kind(), RootPage::Kind::confirmEmail);
     EXPECT_EQ(root().intro(), RootPage::Intro::skip);

@@ -65,6 +65,10 @@ public:
     // The path of the copy the last load or keepUnreadableCopy set aside, or empty.
     const QString& setAsideCopy() const { return _setAsideCopy; }
 
+    // Blocks until queued writes are done or `msecs` pass; true when all finished.
+    // For the last moments of the process only: it holds up the event loop.
+    virtual bool waitForWrites(int msecs) = 0;
+
     bool saveProblem() const { return _saveProblem; }
     // Whether the write that raised `saveProblem` failed for lack of disk space.
     bool saveProblemIsDiskFull() const { return _diskFull; }
@@ -103,8 +107,7 @@ public:
     const QString& file() const { return _file; }
     // The reason the last write failed, or empty.
     const QString& lastProblem() const { return _lastProblem; }
-    // Blocks until queued writes are done or `msecs` pass; true when all finished.
-    bool waitForWrites(int msecs);
+    bool waitForWrites(int msecs) override;
     // On quit: waits for the queued writes of all the stores, at most `msecs` in
     // all; true when all finished. A store whose writes did not finish is then
     // destroyed without waiting again: its stalled write is left to the end of

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/state/answer_outcome.h"
 #include "app/state/clock.h"
+#include "app/state/learner_document.h"
 #include "core/data/user_state.h"
 #include "core/domain/assessment.h"
 #include "core/domain/cpd.h"
@@ -9,6 +9,7 @@
 #include "core/domain/fsrs.h"
 #include "core/domain/game.h"
 #include "core/domain/mastery.h"
+#include "core/state/answer_outcome.h"
 
 #include <QFuture>
 #include <QObject>
@@ -34,10 +35,10 @@ class StateStore;
 class SyncHook;
 
 // The one owner of the learner's live state. Pages read it and call its
-// operations; every operation that changes the state ends in `_commit`, which
-// notifies the pages, hands the whole state to the store and tells the sync
-// engine.
-class AppController : public QObject {
+// operations. The rules live in the core (core/state): each operation here runs
+// one of them on the live state and ends in `_commit`, which notifies the
+// pages, hands the whole state to the store and tells the sync engine.
+class AppController : public QObject, public LearnerDocument {
     Q_OBJECT
 
 public:
@@ -58,6 +59,8 @@ public:
     const ContentPack& content() const { return *_content; }
     const CpdRules& rules() const { return *_rules; }
     StateStore& store() const { return _store; }
+    // A write failed and no later one has succeeded yet.
+    bool saveProblem() const;
     const UserState& state() const { return _state; }
     DateTime now() const { return _clock(); }
 
@@ -81,6 +84,10 @@ public:
     // with nothing changed, when the document cannot be read as a state.
     bool applySynced(const Json& document);
 
+    // The sync engine's view of the document (see LearnerDocument).
+    std::shared_ptr<const UserStateSnapshot> snapshot() const override;
+    void replace(UserState state) override;
+
     void completeOnboarding(Profile profile, StreakMode mode, std::int64_t weeklyTarget);
     void updateProfile(const std::function<void(Profile&)>& edit);
     void setStudying(const std::string& trackId, bool studying);
@@ -90,8 +97,8 @@ public:
     // by a random number from 0 to 9998.
     std::string newId() const;
 
-    // Study and assessment (app_controller_study.cpp). Times are measured by the
-    // pages with a monotonic clock.
+    // Study and assessment (core/state/study.h, question_picks.h, exams.h).
+    // Times are measured by the pages with a monotonic clock.
 
     // Records one practice answer: card, rating, XP and the study day. `choice`
     // is an index into the question's own options, whatever order they were
@@ -133,7 +140,7 @@ public:
     Tier tierOf(std::string_view skillId) const;
     std::optional<MockResult> lastMock() const;
 
-    // Progress, quest and CPD (app_controller_progress.cpp).
+    // Progress, quest and CPD (core/state/cpd_log.h, progress.h).
 
     Rank rank() const;
     // None at the top rank.
@@ -165,26 +172,18 @@ public:
     // Index into `chapters()`.
     std::size_t activeChapter() const;
 
-    // The counts that badges and missions test (app_controller_rewards.cpp).
+    // The counts that badges and missions test (core/state/stats.h).
     Stats stats() const;
 
 Q_SIGNALS:
     // The state changed; everything that shows it should read it again.
     void changed();
 
-protected:
-    UserState& mutableState() { return _state; }
-    void replaceState(UserState state) { _state = std::move(state); }
+private:
     void _commit();
     // Queues a save of the state as it is now.
     QFuture<void> _saveState();
-    // Records today as a study day; true when it was new. Saves nothing.
-    bool _activity();
-    // Adds the reward's XP, names a promotion and awards the badges whose tests
-    // now hold; returns the completed reward. Saves nothing.
-    Reward _settle(Reward reward);
 
-private:
     std::shared_ptr<const ContentPack> _content;
     std::shared_ptr<const CpdRules> _rules;
     StateStore& _store;
@@ -192,7 +191,6 @@ private:
     UserState _state;
     SyncHook* _sync = nullptr;
     QString _startupNotice;
-    Fsrs _fsrs;
 };
 
 } // namespace orvanta

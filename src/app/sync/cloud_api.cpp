@@ -1,5 +1,7 @@
 #include "app/sync/cloud_api.h"
 
+#include "app/net/http.h"
+
 #include "core/data/format_error.h"
 #include "core/data/json_limits.h"
 #include "core/data/json_reader.h"
@@ -7,11 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
-
-#include <QCoroNetworkReply>
 
 #include <algorithm>
 #include <cmath>
@@ -22,31 +19,6 @@ namespace {
 
 constexpr std::int64_t kDefaultExpiresIn = 3600;
 constexpr std::int64_t kExpiryMarginSeconds = 60;
-
-struct DeleteLater {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
-
-bool isLoopbackHost(const QString& host) {
-    return host == QStringLiteral("127.0.0.1") || host == QStringLiteral("::1") ||
-           host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0;
-}
-
-bool sameOrigin(const QUrl& a, const QUrl& b) {
-    const auto defaultPort = [](const QUrl& url) {
-        return url.port(url.scheme() == QStringLiteral("https") ? 443 : 80);
-    };
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
-           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && defaultPort(a) == defaultPort(b);
-}
-
-// Failures of the exchange itself, as opposed to an HTTP status the server sent
-// (which Qt also reports as an error: 400 as a protocol error, for example).
-bool isTransportError(QNetworkReply::NetworkError error) {
-    const int code = static_cast<int>(error);
-    return (code >= 1 && code < 200) || error == QNetworkReply::ProtocolFailure ||
-           error == QNetworkReply::ProtocolUnknownError;
-}
 
 std::int64_t wholeSeconds(const Json& number) {
     if (number.is_number_integer() && !number.is_number_unsigned()) {
@@ -167,14 +139,7 @@ bool isConnectionError(const std::exception_ptr& failure) {
 
 bool SupabaseApi::acceptsBaseUrl(const QString& baseUrl) {
     const QUrl url(baseUrl, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || url.hasQuery() || url.hasFragment() ||
-        !url.userInfo().isEmpty()) {
-        return false;
-    }
-    if (url.scheme() == QStringLiteral("https")) {
-        return true;
-    }
-    return url.scheme() == QStringLiteral("http") && isLoopbackHost(url.host());
+    return http::isSecureOrLoopback(url) && !url.hasQuery() && !url.hasFragment();
 }
 
 std::unique_ptr<SupabaseApi> SupabaseApi::fromSettings(const QString& baseUrl,
@@ -207,77 +172,42 @@ SupabaseApi::~SupabaseApi() = default;
 QCoro::Task<std::optional<Json>> SupabaseApi::_send(QByteArray method, QByteArray path,
                                                     std::optional<Json> body, Headers headers,
                                                     std::optional<std::string> token) {
-    const QUrl url = QUrl::fromEncoded(_baseUrl.toUtf8() + path, QUrl::StrictMode);
-    QNetworkRequest request(url);
-    request.setRawHeader("apikey", _apiKey.toUtf8());
-    request.setRawHeader("Accept", "application/json");
+    http::Request request{.method = method,
+                          .url = QUrl::fromEncoded(_baseUrl.toUtf8() + path, QUrl::StrictMode),
+                          .headers = {{"apikey", _apiKey.toUtf8()}, {"Accept", "application/json"}},
+                          .body = std::nullopt,
+                          // The key and the token must not reach another host.
+                          .redirects = http::Redirects::sameOrigin};
     if (token) {
-        request.setRawHeader("Authorization", "Bearer " + utf8(*token));
+        request.headers.emplace_back("Authorization", "Bearer " + utf8(*token));
     }
-    for (const auto& [name, value] : headers) {
-        request.setRawHeader(name, value);
+    for (auto& [name, value] : headers) {
+        request.headers.emplace_back(std::move(name), std::move(value));
     }
-    QByteArray payload;
     if (body) {
-        request.setRawHeader("Content-Type", "application/json");
-        payload = utf8(body->dump());
+        request.headers.emplace_back("Content-Type", "application/json");
     }
-    // Each redirect is checked: the key and the token must not reach another host.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
-
     // A bodiless POST still says its length is 0: servers may refuse it otherwise.
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(
-        method == "GET" ? _network->sendCustomRequest(request, method)
-                        : _network->sendCustomRequest(request, method, payload));
-
-    bool timedOut = false;
-    bool redirectRefused = false;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&timedOut, &reply] {
-        timedOut = true;
-        reply->abort();
-    });
-    deadline.start(_timeouts.head);
-    bool headSeen = false;
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &deadline,
-                     [&headSeen, &deadline, this] {
-                         if (!headSeen) {
-                             headSeen = true;
-                             deadline.start(_timeouts.body);
-                         }
-                     });
-    QObject::connect(reply.get(), &QNetworkReply::redirected, &deadline,
-                     [&, this](const QUrl& target) {
-                         if (!sameOrigin(url, target)) {
-                             redirectRefused = true;
-                             reply->abort();
-                             return;
-                         }
-                         headSeen = false;
-                         deadline.start(_timeouts.head);
-                         Q_EMIT reply->redirectAllowed();
-                     });
-
-    co_await qCoro(reply.get()).waitForFinished();
-    deadline.stop();
-
-    if (timedOut) {
-        throw CloudConnectionError("The server did not answer in time.");
+    if (method != "GET") {
+        request.body = body ? utf8(body->dump()) : QByteArray();
     }
-    if (redirectRefused) {
-        throw CloudConnectionError("The server redirected to another address.");
+
+    const http::Limits limits{
+        .connect = {}, .head = _timeouts.head, .stall = {}, .body = _timeouts.body};
+    http::Response response;
+    std::optional<std::string> failure;
+    try {
+        response = co_await http::send(*_network, std::move(request), limits);
+    } catch (const HttpFailure& error) {
+        failure = error.what();
     }
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || isTransportError(reply->error())) {
-        throw CloudConnectionError(reply->errorString().toStdString());
+    if (failure) {
+        throw CloudConnectionError(*failure);
     }
     // Malformed UTF-8 is replaced rather than refused.
-    const QString text = QString::fromUtf8(reply->readAll());
-    const int code = status.toInt();
-    if (code >= 400) {
-        throw CloudApiException(errorMessage(text, code), code);
+    const QString text = QString::fromUtf8(response.body);
+    if (response.status >= 400) {
+        throw CloudApiException(errorMessage(text, response.status), response.status);
     }
     if (text.isEmpty()) {
         co_return std::nullopt;

@@ -6,6 +6,7 @@
 #include "core/data/json_limits.h"
 #include "core/data/json_reader.h"
 #include "core/data/json_write.h"
+#include "core/data/sync_record.h"
 #include "core/sync/merge.h"
 
 #include <nlohmann/json.hpp>
@@ -98,12 +99,12 @@ QString friendly(const std::exception_ptr& failure) {
 } // namespace
 
 CloudSync::CloudSync(SupabaseApi* api, StateStore& store, SessionProtector& protector,
-                     Callbacks callbacks, Options options, QObject* parent)
+                     LearnerDocument& document, Options options, QObject* parent)
     : QObject(parent)
     , _api(api)
     , _store(store)
     , _protector(protector)
-    , _callbacks(std::move(callbacks))
+    , _document(document)
     , _options(std::move(options)) {
     _debounceTimer.setSingleShot(true);
     _debounceTimer.setInterval(_options.debounce);
@@ -113,8 +114,8 @@ CloudSync::CloudSync(SupabaseApi* api, StateStore& store, SessionProtector& prot
 }
 
 CloudSync::CloudSync(SupabaseApi* api, StateStore& store, SessionProtector& protector,
-                     Callbacks callbacks)
-    : CloudSync(api, store, protector, std::move(callbacks), Options{}) {}
+                     LearnerDocument& document)
+    : CloudSync(api, store, protector, document, Options{}) {}
 
 CloudSync::~CloudSync() = default;
 
@@ -150,70 +151,54 @@ QCoro::Task<> CloudSync::init() {
     _setStatus(_session ? SyncStatus::synced : SyncStatus::signedOut);
 }
 
-// Reads the keys in their written order and stops at the first that does not
-// fit: what came before it stands, but without a trustworthy session and base
-// the device starts signed out.
+// What came before a key that does not fit stands, but without a trustworthy
+// session and base the device starts signed out.
 void CloudSync::_readMeta(const Json& meta, bool& rewrite) {
-    const auto value = [&meta](const char* key) -> const Json* {
-        const auto found = meta.find(key);
-        return (found == meta.end() || found->is_null()) ? nullptr : &*found;
-    };
+    bool complete = false;
+    const SyncRecord record = SyncRecord::read(meta, complete);
     std::optional<Session> session;
     bool plainSession = false;
     try {
-        if (const Json* stored = value("session")) {
-            if (stored->is_string()) {
-                const auto opened = _protector.unprotect(stored->get<std::string>());
-                if (!opened) {
-                    return;
-                }
-                session = Session::fromJson(parseBoundedJson(*opened));
-            } else {
-                session = Session::fromJson(*stored);
-                plainSession = true;
-            }
-        }
-        std::optional<Json> base;
-        if (const Json* stored = value("base")) {
-            if (!stored->is_object()) {
+        if (record.session.is_string()) {
+            const auto opened = _protector.unprotect(record.session.get<std::string>());
+            if (!opened) {
                 return;
             }
-            base = *stored;
+            session = Session::fromJson(parseBoundedJson(*opened));
+        } else if (record.session.is_object()) {
+            session = Session::fromJson(record.session);
+            plainSession = true;
         }
-        if (const Json* stored = value("rev")) {
-            _rev = jsonread::integer(*stored, "rev");
-        }
-        if (const Json* stored = value("synced")) {
-            _synced = jsonread::dateTime(*stored, "synced");
-        }
-        std::optional<std::string> owner;
-        if (const Json* stored = value("owner")) {
-            owner = jsonread::text(*stored, "owner");
-        }
-        _session = std::move(session);
-        _base = std::move(base);
-        _owner = std::move(owner);
-        // A session stored in the clear is sealed at once.
-        rewrite = plainSession;
-    } catch (const FormatError&) {     // NOLINT(bugprone-empty-catch)
-    } catch (const Json::exception&) { // NOLINT(bugprone-empty-catch)
+    } catch (const FormatError&) {
+        return;
+    } catch (const Json::exception&) {
+        return;
     }
+    _rev = record.rev;
+    _synced = record.synced;
+    if (!complete) {
+        return;
+    }
+    _session = std::move(session);
+    _base = record.base;
+    _owner = record.owner;
+    // A session stored in the clear is sealed at once.
+    rewrite = plainSession;
 }
 
 void CloudSync::_saveMeta() {
-    Json session; // null: signed out, or nothing can be sealed right now
+    SyncRecord record;
+    // null: signed out, or nothing can be sealed right now
     if (_session) {
         if (auto sealed = _protector.protect(_session->toJson().dump())) {
-            session = std::move(*sealed);
+            record.session = std::move(*sealed);
         }
     }
-    Json meta = Json::object();
-    meta["session"] = std::move(session);
-    meta["base"] = _base ? *_base : Json();
-    meta["rev"] = _rev;
-    meta["synced"] = jsonwrite::dateTime(_synced);
-    meta["owner"] = jsonwrite::text(_owner);
-    _store.save(meta);
+    record.base = _base;
+    record.rev = _rev;
+    record.synced = _synced;
+    record.owner = _owner;
+    _store.save(record.toJson());
 }
 
 void CloudSync::_startPolling() {
@@ -310,14 +295,14 @@ QCoro::Task<bool> CloudSync::_tryOnce() {
             _owner = userId;
             co_return true;
         }
-        _apply(_callbacks.freshState());
+        _document.replace(UserState{});
         _base.reset();
         _rev = 0;
         _owner = userId;
     }
 
     if (!doc) {
-        const Json local = _callbacks.localState();
+        const Json local = _local();
         const bool created = co_await _withAuthRetry<bool>(
             [this, &local](Session session) { return _api->create(std::move(session), local); });
         if (!created) {
@@ -334,7 +319,7 @@ QCoro::Task<bool> CloudSync::_tryOnce() {
     if (_unconfirmed && merge::jsonEquals(doc->data, *_unconfirmed)) {
         _base = doc->data;
     }
-    const Json local = _callbacks.localState();
+    const Json local = _local();
     if (merge::jsonEquals(doc->data, local)) {
         _base = doc->data;
         _rev = doc->rev;
@@ -372,10 +357,20 @@ QCoro::Task<bool> CloudSync::_tryOnce() {
     co_return true;
 }
 
+Json CloudSync::_local() const {
+    return Json::parse(_document.snapshot()->toJsonText());
+}
+
 void CloudSync::_apply(const Json& document) {
-    if (!_callbacks.applyState(document)) {
+    std::optional<UserState> state;
+    try {
+        state = UserState::fromJson(document);
+    } catch (const FormatError&) {
+        throw NotApplied();
+    } catch (const Json::exception&) {
         throw NotApplied();
     }
+    _document.replace(std::move(*state));
 }
 
 template <typename T>
@@ -420,7 +415,7 @@ QCoro::Task<> CloudSync::_clear(bool keepOwner) {
         _owner.reset();
     }
     if (_owner) {
-        _store.save(Json{{"owner", *_owner}});
+        _store.save(SyncRecord::ownerOnly(*_owner));
     } else {
         bool deleted = true;
         try {

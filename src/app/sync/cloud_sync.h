@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/state/clock.h"
+#include "app/state/learner_document.h"
 #include "app/state/sync_hook.h"
 #include "app/sync/cloud_api.h"
 #include "core/data/date_time.h"
@@ -45,8 +46,8 @@ enum class SyncStatus {
 };
 
 // Keeps the learner's state document backed up in the account's cloud row and
-// in step with their other devices. It never edits the live state: it reads it
-// through `localState`, merges, and hands merged documents to `applyState`.
+// in step with their other devices. It never edits the live state: it reads a
+// snapshot of the document, merges, and swaps in the state built from a merge.
 //
 // One sync reads the row, merges it with this device's document against the
 // last shared copy (`base`) and writes the result back only when it differs,
@@ -56,15 +57,6 @@ class CloudSync : public QObject, public SyncHook {
     Q_OBJECT
 
 public:
-    struct Callbacks {
-        // The current local state as a JSON document.
-        std::function<Json()> localState;
-        // Makes a document the live state; false when it could not be taken.
-        std::function<bool(const Json&)> applyState;
-        // The JSON of a new default state.
-        std::function<Json()> freshState;
-    };
-
     struct Options {
         Clock clock = systemClock();
         // After the last of a burst of local changes.
@@ -75,10 +67,10 @@ public:
 
     // `api` none means the build has no cloud settings; the engine then does
     // nothing and reports `notConfigured`. `store` keeps "sync.json".
-    CloudSync(SupabaseApi* api, StateStore& store, SessionProtector& protector, Callbacks callbacks,
-              Options options, QObject* parent = nullptr);
     CloudSync(SupabaseApi* api, StateStore& store, SessionProtector& protector,
-              Callbacks callbacks);
+              LearnerDocument& document, Options options, QObject* parent = nullptr);
+    CloudSync(SupabaseApi* api, StateStore& store, SessionProtector& protector,
+              LearnerDocument& document);
     ~CloudSync() override;
 
     // Reads the stored sign-in. Called once at start-up, before the first screen.
@@ -131,12 +123,14 @@ private:
     void _readMeta(const Json& meta, bool& rewrite);
     void _startPolling();
     void _setStatus(SyncStatus status);
+    // The local document as JSON, encoded from a snapshot as a save encodes it.
+    Json _local() const;
     void _apply(const Json& document);
 
     SupabaseApi* _api;
     StateStore& _store;
     SessionProtector& _protector;
-    Callbacks _callbacks;
+    LearnerDocument& _document;
     Options _options;
 
     std::optional<Session> _session;

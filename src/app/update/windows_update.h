@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/update/http_get.h"
+#include "app/net/http.h"
 #include "core/data/json.h"
 
 #include <QString>

@@ -63,7 +63,7 @@ UserState UserState::fromJson(const Json& json) {
     UserState state;
     state.profile = Profile::fromJson(root.object("profile"));
     state.xp = root.integer("xp");
-    state.streak = StreakTracker::fromJson(root.object("streak"));
+    state.streak = StreakRecord::fromJson(root.object("streak"));
 
     const JsonObjectReader skillObject = root.object("skills");
     for (const auto& [id, value] : skillObject.value().items()) {

@@ -7,7 +7,7 @@
 #include "core/data/ordered_map.h"
 #include "core/data/profile.h"
 #include "core/data/skill_rating.h"
-#include "core/domain/streak_tracker.h"
+#include "core/data/streak_record.h"
 
 #include <cstdint>
 #include <string>
@@ -23,7 +23,7 @@ struct UserState {
 
     Profile profile;
     std::int64_t xp = 0;
-    StreakTracker streak;
+    StreakRecord streak;
     // Skill id → rating, one per skill answered at least once.
     OrderedMap<SkillRating> skills;
     // Question id → card, one per question answered at least once.

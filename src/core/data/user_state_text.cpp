@@ -112,7 +112,7 @@ void writeProfile(JsonTextWriter& out, const Profile& profile) {
     out.endObject();
 }
 
-void writeStreak(JsonTextWriter& out, const StreakTracker& streak) {
+void writeStreak(JsonTextWriter& out, const StreakRecord& streak) {
     out.beginObject();
     out.key("mode");
     out.text(name(streak.mode));

@@ -13,10 +13,6 @@
 
 namespace orvanta::test {
 
-std::shared_ptr<const CpdRules> smallRules() {
-    return std::make_shared<CpdRules>(CpdRules::fromJson(readTestJson("rules/small_rules.json")));
-}
-
 ControllerHarness::ControllerHarness(ContentPack content, std::optional<UserState> stored,
                                      DateTime start, std::shared_ptr<const CpdRules> rules)
     : clock(start)

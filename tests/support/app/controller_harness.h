@@ -5,6 +5,7 @@
 #include "core/data/content_pack.h"
 #include "core/domain/cpd_rules.h"
 #include "support/app/fake_clock.h"
+#include "support/core/small_rules.h"
 
 #include <QTemporaryDir>
 
@@ -13,10 +14,6 @@
 #include <string_view>
 
 namespace orvanta::test {
-
-// The small CPD scheme of tests/data/rules: 35 hours a year; "formal"
-// (Training, capped at 5 hours, evidence required) and "informal" (Reading).
-std::shared_ptr<const CpdRules> smallRules();
 
 // A controller over fixture content and the small CPD scheme, saving to a real
 // state.json in a temporary folder, on a clock the test moves. Built the way

@@ -1,29 +1,4 @@
 #pragma once
 
-#include "app/state/clock.h"
-#include "support/core/test_time.h"
-
-#include <memory>
-
-namespace orvanta::test {
-
-// A clock the test moves by hand. Copies share the same time.
-class FakeClock {
-public:
-    explicit FakeClock(DateTime start)
-        : _now(std::make_shared<DateTime>(start)) {}
-
-    DateTime now() const { return *_now; }
-    void set(DateTime t) { *_now = t; }
-    void advanceSeconds(std::int64_t seconds) { *_now = _now->addSeconds(seconds); }
-    void advanceDays(std::int64_t days) { *_now = _now->addDays(days); }
-
-    Clock clock() const {
-        return [time = _now] { return *time; };
-    }
-
-private:
-    std::shared_ptr<DateTime> _now;
-};
-
-} // namespace orvanta::test
+// The fake clock is plain C++ and lives with the core's test support.
+#include "support/core/fake_clock.h"

@@ -1,7 +1,7 @@
-#include "app/state/app_controller.h"
 
-#include "support/app/controller_harness.h"
+#include "core/domain/streak_tracker.h"
 #include "support/core/content_builder.h"
+#include "support/core/state_rig.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::ContentBuilder;
-using test::ControllerHarness;
+using test::StateRig;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -50,8 +50,8 @@ ContentPack prContent() {
         .build();
 }
 
-TEST(ControllerStudy, FirstCorrectAnswerMakesAnEasyCardAndEarnsFiveXp) {
-    ControllerHarness h(prContent());
+TEST(Study, FirstCorrectAnswerMakesAnEasyCardAndEarnsFiveXp) {
+    StateRig h(prContent());
     const DateTime start = h.clock.now();
 
     const AnswerOutcome outcome = h->answer(h.question("comms.pr.q01"), 0, 5s);
@@ -69,19 +69,19 @@ TEST(ControllerStudy, FirstCorrectAnswerMakesAnEasyCardAndEarnsFiveXp) {
     EXPECT_EQ(h.state().questionsAnswered, 1);
     EXPECT_EQ(h.state().unloggedStudySeconds, 5);
     EXPECT_EQ(h.state().xp, 5);
-    EXPECT_TRUE(h.state().streak.isActive(start));
+    EXPECT_TRUE(streak::isActive(h.state().streak, start));
 }
 
-TEST(ControllerStudy, WrongAnswerEarnsOneXpAndBringsTheQuestionBackInTenMinutes) {
-    ControllerHarness h(prContent());
+TEST(Study, WrongAnswerEarnsOneXpAndBringsTheQuestionBackInTenMinutes) {
+    StateRig h(prContent());
     const AnswerOutcome outcome = h->answer(h.question("comms.pr.q01"), 2, 4s);
     EXPECT_FALSE(outcome.correct);
     EXPECT_EQ(outcome.reward.xp, 1);
     EXPECT_EQ(h.state().cards.find("comms.pr.q01")->due, h.clock.now().addSeconds(600));
 }
 
-TEST(ControllerStudy, ThirdCorrectAnswerLiftsTheSkillToCapableWithABonus) {
-    ControllerHarness h(prContent());
+TEST(Study, ThirdCorrectAnswerLiftsTheSkillToCapableWithABonus) {
+    StateRig h(prContent());
     h->answer(h.question("comms.pr.q01"), 0, 10s);
     h->answer(h.question("comms.pr.q02"), 0, 10s);
     const AnswerOutcome third = h->answer(h.question("comms.pr.q03"), 0, 10s);
@@ -92,8 +92,8 @@ TEST(ControllerStudy, ThirdCorrectAnswerLiftsTheSkillToCapableWithABonus) {
     EXPECT_EQ(h.state().xp, 5 + 5 + 55);
 }
 
-TEST(ControllerStudy, StudyTimeCountsWholeSecondsUpToEachEventsCap) {
-    ControllerHarness h(prContent());
+TEST(Study, StudyTimeCountsWholeSecondsUpToEachEventsCap) {
+    StateRig h(prContent());
     const std::int64_t before = h.state().unloggedStudySeconds;
     h->answer(h.question("comms.pr.q01"), 0, 7999ms); // 7 whole seconds
     EXPECT_EQ(h.state().unloggedStudySeconds - before, 7);
@@ -103,8 +103,8 @@ TEST(ControllerStudy, StudyTimeCountsWholeSecondsUpToEachEventsCap) {
     EXPECT_EQ(h.state().unloggedStudySeconds - before, 7 + 180 + 1200);
 }
 
-TEST(ControllerStudy, CaseStudyAnswerMovesTheRatingButIsNeverScheduled) {
-    ControllerHarness h(prContent());
+TEST(Study, CaseStudyAnswerMovesTheRatingButIsNeverScheduled) {
+    StateRig h(prContent());
     const Question& caseQuestion = h.content()->caseStudy("launch")->questions.front();
 
     const AnswerOutcome outcome = h->answer(caseQuestion, 0, 6s);
@@ -117,15 +117,15 @@ TEST(ControllerStudy, CaseStudyAnswerMovesTheRatingButIsNeverScheduled) {
     EXPECT_THAT(ids(h->buildReviewSession()), testing::Not(testing::Contains(caseQuestion.id)));
 }
 
-TEST(ControllerStudy, LessonEarnsTwentyXpTheFirstTimeAndFiveAfter) {
-    ControllerHarness h(prContent());
+TEST(Study, LessonEarnsTwentyXpTheFirstTimeAndFiveAfter) {
+    StateRig h(prContent());
     EXPECT_EQ(h->completeLesson("comms.pr", 3min).xp, 20);
     EXPECT_EQ(h->completeLesson("comms.pr", 3min).xp, 5);
     EXPECT_EQ(h.state().lessonsDone, OrderedSet{"comms.pr"});
 }
 
-TEST(ControllerStudy, CaseBestOnlyRisesAndOnlyTheFirstRunEarnsXp) {
-    ControllerHarness h(prContent());
+TEST(Study, CaseBestOnlyRisesAndOnlyTheFirstRunEarnsXp) {
+    StateRig h(prContent());
     struct Run {
         std::int64_t score, xp, best;
     };
@@ -136,21 +136,21 @@ TEST(ControllerStudy, CaseBestOnlyRisesAndOnlyTheFirstRunEarnsXp) {
     EXPECT_EQ(h->caseBest("other"), std::nullopt);
 }
 
-TEST(ControllerStudy, RatingOfAnUnansweredSkillIsFreshAndNotStored) {
-    ControllerHarness h(prContent());
+TEST(Study, RatingOfAnUnansweredSkillIsFreshAndNotStored) {
+    StateRig h(prContent());
     EXPECT_EQ(h->rating("comms.events"), SkillRating{});
     EXPECT_EQ(h->tierOf("comms.events"), Tier::aware);
     EXPECT_FALSE(h.state().skills.contains("comms.events"));
 }
 
-TEST(ControllerStudy, LessonCheckTakesTheThreeEasiestInListOrder) {
-    ControllerHarness h(ContentBuilder().realm("a").skill("a.s", 6, {3, 2, 1, 2, 1, 3}).build());
+TEST(Study, LessonCheckTakesTheThreeEasiestInListOrder) {
+    StateRig h(ContentBuilder().realm("a").skill("a.s", 6, {3, 2, 1, 2, 1, 3}).build());
     EXPECT_THAT(ids(h->lessonCheck("a.s")), ElementsAre("a.s.q03", "a.s.q05", "a.s.q02"));
     EXPECT_THAT(h->lessonCheck("missing"), IsEmpty());
 }
 
-TEST(ControllerStudy, PracticeSessionsShuffleTheSkillWholeAndTheRealmToTen) {
-    ControllerHarness h(ContentBuilder().realm("a").skill("a.s", 12).skill("a.t", 5).build());
+TEST(Study, PracticeSessionsShuffleTheSkillWholeAndTheRealmToTen) {
+    StateRig h(ContentBuilder().realm("a").skill("a.s", 12).skill("a.t", 5).build());
     EXPECT_EQ(h->practiceSkill("a.s").size(), 12u);
     EXPECT_EQ(idSet(h->practiceSkill("a.s")), idSet(h.content()->skill("a.s")->questions));
     EXPECT_THAT(h->practiceSkill("missing"), IsEmpty());
@@ -160,8 +160,8 @@ TEST(ControllerStudy, PracticeSessionsShuffleTheSkillWholeAndTheRealmToTen) {
     EXPECT_THROW(h->practiceRealm("missing"), std::out_of_range);
 }
 
-TEST(ControllerStudy, DueQuestionsAreTheDueCardsMostOverdueFirstSkippingRemovedQuestions) {
-    const DateTime now = ControllerHarness::defaultStart();
+TEST(Study, DueQuestionsAreTheDueCardsMostOverdueFirstSkippingRemovedQuestions) {
+    const DateTime now = StateRig::defaultStart();
     UserState stored;
     stored.cards.set("a.s.q01", dueCard("a.s.q01", now.addDays(1)));
     stored.cards.set("a.s.q02", dueCard("a.s.q02", now));
@@ -170,7 +170,7 @@ TEST(ControllerStudy, DueQuestionsAreTheDueCardsMostOverdueFirstSkippingRemovedQ
     CardState unscheduled;
     unscheduled.id = "a.s.q04";
     stored.cards.set("a.s.q04", unscheduled);
-    ControllerHarness h(ContentBuilder().realm("a").skill("a.s", 4).build(), stored);
+    StateRig h(ContentBuilder().realm("a").skill("a.s", 4).build(), stored);
 
     EXPECT_THAT(ids(h->dueQuestions()), ElementsAre("a.s.q03", "a.s.q02"));
     EXPECT_EQ(h->dueCount(), 2);
@@ -178,8 +178,8 @@ TEST(ControllerStudy, DueQuestionsAreTheDueCardsMostOverdueFirstSkippingRemovedQ
     EXPECT_EQ(h->dueCount(), 3);
 }
 
-TEST(ControllerStudy, ReviewSessionTakesTheTwelveMostOverdueWhenFifteenAreDue) {
-    const DateTime now = ControllerHarness::defaultStart();
+TEST(Study, ReviewSessionTakesTheTwelveMostOverdueWhenFifteenAreDue) {
+    const DateTime now = StateRig::defaultStart();
     UserState stored;
     std::vector<std::string> mostOverdue;
     for (int i = 1; i <= 15; ++i) {
@@ -189,8 +189,7 @@ TEST(ControllerStudy, ReviewSessionTakesTheTwelveMostOverdueWhenFifteenAreDue) {
             mostOverdue.push_back(id);
         }
     }
-    ControllerHarness h(ContentBuilder().realm("a").skill("a.s", 15).skill("a.fresh", 10).build(),
-                        stored);
+    StateRig h(ContentBuilder().realm("a").skill("a.s", 15).skill("a.fresh", 10).build(), stored);
 
     const std::vector<Question> session = h->buildReviewSession();
     EXPECT_EQ(idSet(session), std::set<std::string>(mostOverdue.begin(), mostOverdue.end()));
@@ -202,8 +201,8 @@ TEST(ControllerStudy, ReviewSessionTakesTheTwelveMostOverdueWhenFifteenAreDue) {
     EXPECT_TRUE(orderVaries);
 }
 
-TEST(ControllerStudy, ReviewSessionTopsUpWithFreshQuestionsEasyFinishedLessonsFirst) {
-    const DateTime now = ControllerHarness::defaultStart();
+TEST(Study, ReviewSessionTopsUpWithFreshQuestionsEasyFinishedLessonsFirst) {
+    const DateTime now = StateRig::defaultStart();
     UserState stored;
     for (const char* id : {"a.due.q01", "a.due.q02", "a.due.q03"}) {
         stored.cards.set(id, dueCard(id, now.addDays(-1)));
@@ -211,15 +210,15 @@ TEST(ControllerStudy, ReviewSessionTopsUpWithFreshQuestionsEasyFinishedLessonsFi
     stored.lessonsDone = {"a.done", "t.done"};
     // Fresh questions by key: a.done has 4 easy (key 0) and 4 medium (key 1);
     // a.new has 3 easy (key 2) and 5 others (key 3). The studied track adds 2 of key 0.
-    ControllerHarness h(ContentBuilder()
-                            .realm("a")
-                            .skill("a.due", 3)
-                            .skill("a.done", 8, {1, 2})
-                            .skill("a.new", 8, {1, 2, 2})
-                            .track("t")
-                            .skill("t.done", 2, {1})
-                            .build(),
-                        stored);
+    StateRig h(ContentBuilder()
+                   .realm("a")
+                   .skill("a.due", 3)
+                   .skill("a.done", 8, {1, 2})
+                   .skill("a.new", 8, {1, 2, 2})
+                   .track("t")
+                   .skill("t.done", 2, {1})
+                   .build(),
+               stored);
 
     const auto countBy = [](const std::vector<Question>& session, const std::string& skill,
                             std::int64_t difficulty) {
@@ -244,8 +243,8 @@ TEST(ControllerStudy, ReviewSessionTopsUpWithFreshQuestionsEasyFinishedLessonsFi
     EXPECT_EQ(countBy(session, "a.new", 0), 0);
 }
 
-TEST(ControllerStudy, ReviewSessionIsShortWhenLittleIsDueAndNothingFreshIsLeft) {
-    ControllerHarness h(ContentBuilder().realm("a").skill("a.s", 2).build());
+TEST(Study, ReviewSessionIsShortWhenLittleIsDueAndNothingFreshIsLeft) {
+    StateRig h(ContentBuilder().realm("a").skill("a.s", 2).build());
     h->answer(h.question("a.s.q01"), 1, 3s);
     EXPECT_THAT(ids(h->buildReviewSession()), ElementsAre("a.s.q02"))
         << "the wrong answer is not due for 10 minutes";
@@ -271,7 +270,7 @@ MockExam examOf(const ContentPack& content, const std::vector<std::string>& ques
     return MockExam{.sections = {section}};
 }
 
-TEST(ControllerStudy, RecordedAssessmentEarnsOnlyItsResultXpAndCountsEveryQuestion) {
+TEST(Study, RecordedAssessmentEarnsOnlyItsResultXpAndCountsEveryQuestion) {
     struct Case {
         const char* name;
         MockKind kind;
@@ -283,7 +282,7 @@ TEST(ControllerStudy, RecordedAssessmentEarnsOnlyItsResultXpAndCountsEveryQuesti
                           Case{"module 3 of 5", MockKind::module, 2, 125},
                           Case{"module 2 of 5", MockKind::module, 3, 50}}) {
         SCOPED_TRACE(c.name);
-        ControllerHarness h(ContentBuilder().realm("a").skill("a.s", 5).build());
+        StateRig h(ContentBuilder().realm("a").skill("a.s", 5).build());
         const MockExam exam =
             examOf(*h.content(), {"a.s.q01", "a.s.q02", "a.s.q03", "a.s.q04", "a.s.q05"});
 
@@ -305,7 +304,7 @@ TEST(ControllerStudy, RecordedAssessmentEarnsOnlyItsResultXpAndCountsEveryQuesti
         EXPECT_EQ(h->lastMock()->kind, c.kind);
         EXPECT_EQ(h->lastMock()->date, h.clock.now());
         EXPECT_EQ(h->lastMock()->sections.front().passMark, c.kind == MockKind::module ? 0.6 : 0.7);
-        EXPECT_TRUE(h.state().streak.isActive(h.clock.now()));
+        EXPECT_TRUE(streak::isActive(h.state().streak, h.clock.now()));
         if (c.wrong == 0) {
             EXPECT_THAT(reward.tierUps, ElementsAre("Skill a.s \u2192 Capable"))
                 << "named, but no bonus XP";
@@ -313,8 +312,8 @@ TEST(ControllerStudy, RecordedAssessmentEarnsOnlyItsResultXpAndCountsEveryQuesti
     }
 }
 
-TEST(ControllerStudy, UnansweredExamQuestionIsWrong) {
-    ControllerHarness h(ContentBuilder().realm("a").skill("a.s", 2).build());
+TEST(Study, UnansweredExamQuestionIsWrong) {
+    StateRig h(ContentBuilder().realm("a").skill("a.s", 2).build());
     const MockExam exam = examOf(*h.content(), {"a.s.q01", "a.s.q02"});
     OrderedMap<std::int64_t> answers;
     answers.set("a.s.q02", 0);
@@ -324,17 +323,16 @@ TEST(ControllerStudy, UnansweredExamQuestionIsWrong) {
     EXPECT_EQ(h.state().skills.find("a.s")->correct, 1);
 }
 
-TEST(ControllerStudy, AssessmentStudyTimeIsCappedAtTwoHours) {
-    ControllerHarness h(ContentBuilder().realm("a").skill("a.s", 2).build());
+TEST(Study, AssessmentStudyTimeIsCappedAtTwoHours) {
+    StateRig h(ContentBuilder().realm("a").skill("a.s", 2).build());
     const MockExam exam = examOf(*h.content(), {"a.s.q01"});
     h->recordMock(exam, answersFor(exam), 3 * 3600, {"a"}, MockKind::chartered);
     EXPECT_EQ(h.state().unloggedStudySeconds, 7200);
     EXPECT_EQ(h->lastMock()->seconds, 3 * 3600);
 }
 
-TEST(ControllerStudy, FirstAssessmentIgnoresPracticeAndLaterOnesSavePractisedQuestions) {
-    ControllerHarness h(
-        ContentBuilder().realm("a").skill("a.s", 10).realm("b").skill("b.s", 10).build());
+TEST(Study, FirstAssessmentIgnoresPracticeAndLaterOnesSavePractisedQuestions) {
+    StateRig h(ContentBuilder().realm("a").skill("a.s", 10).realm("b").skill("b.s", 10).build());
     const std::set<std::string> practised{"a.s.q01", "a.s.q02", "a.s.q03", "a.s.q04", "a.s.q05"};
     for (const std::string& id : practised) {
         h->answer(h.question(id), 0, 4s);
@@ -364,17 +362,15 @@ TEST(ControllerStudy, FirstAssessmentIgnoresPracticeAndLaterOnesSavePractisedQue
     }
 }
 
-TEST(ControllerStudy, ModuleExamHoldsTheWholeRealmShuffled) {
-    ControllerHarness h(
-        ContentBuilder().realm("a").skill("a.s", 2).track("t").skill("t.s", 7).build());
+TEST(Study, ModuleExamHoldsTheWholeRealmShuffled) {
+    StateRig h(ContentBuilder().realm("a").skill("a.s", 2).track("t").skill("t.s", 7).build());
     const MockExam exam = h->newModuleMock("t");
     ASSERT_EQ(exam.sections.size(), 1u);
     EXPECT_EQ(idSet(exam.sections[0].questions), idSet(h.content()->skill("t.s")->questions));
 }
 
-TEST(ControllerStudy, BestModuleResultIsTheFirstOfTheHighestScores) {
-    ControllerHarness h(
-        ContentBuilder().realm("a").skill("a.s", 5).track("t").skill("t.s", 5).build());
+TEST(Study, BestModuleResultIsTheFirstOfTheHighestScores) {
+    StateRig h(ContentBuilder().realm("a").skill("a.s", 5).track("t").skill("t.s", 5).build());
     EXPECT_EQ(h->bestModuleResult("t"), std::nullopt);
 
     const MockExam five =
@@ -395,9 +391,8 @@ TEST(ControllerStudy, BestModuleResultIsTheFirstOfTheHighestScores) {
     EXPECT_THAT(h->moduleResults("a"), IsEmpty());
 }
 
-TEST(ControllerStudy, ReadinessViewsFollowTheRatings) {
-    ControllerHarness h(
-        ContentBuilder().realm("a").skill("a.s", 8).realm("b").skill("b.s", 2).build());
+TEST(Study, ReadinessViewsFollowTheRatings) {
+    StateRig h(ContentBuilder().realm("a").skill("a.s", 8).realm("b").skill("b.s", 2).build());
     EXPECT_EQ(h->overallReadiness(), 0.0);
     for (int i = 1; i <= 6; ++i) {
         h->answer(h.question("a.s.q0" + std::to_string(i)), 0, 3s);

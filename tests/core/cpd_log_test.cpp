@@ -1,13 +1,10 @@
-#include "app/state/app_controller.h"
 
-#include "app/state/sync_hook.h"
-#include "support/app/controller_harness.h"
+#include "core/domain/streak_tracker.h"
 #include "support/core/content_builder.h"
+#include "support/core/state_rig.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <QSignalSpy>
 
 namespace orvanta {
 namespace {
@@ -15,7 +12,7 @@ namespace {
 using namespace std::chrono_literals;
 using test::at;
 using test::ContentBuilder;
-using test::ControllerHarness;
+using test::StateRig;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -44,18 +41,11 @@ std::vector<std::string> badgeNames(const Reward& reward) {
     return names;
 }
 
-class CountingSync : public SyncHook {
-public:
-    int changes = 0;
-    void localChanged() override { ++changes; }
-    QCoro::Task<> forgetDevice() override { co_return; }
-};
-
-TEST(ControllerCpd, ExportIsTheYearsRecordOldestFirst) {
+TEST(CpdLog, ExportIsTheYearsRecordOldestFirst) {
     UserState stored;
     stored.profile.name = "Priya Shah";
     stored.profile.grade = MembershipGrade::member;
-    ControllerHarness h(smallContent(), stored);
+    StateRig h(smallContent(), stored);
 
     CpdEntry audit = entry("1", "informal", 2.25, at(2026, 4, 1, 10));
     audit.title = "Brand audit";
@@ -89,8 +79,8 @@ TEST(ControllerCpd, ExportIsTheYearsRecordOldestFirst) {
                                                  "\n");
 }
 
-TEST(ControllerCpd, ExportOfAYearWithoutEntriesIsTheHeaderAlone) {
-    ControllerHarness h(smallContent());
+TEST(CpdLog, ExportOfAYearWithoutEntriesIsTheHeaderAlone) {
+    StateRig h(smallContent());
     const CpdYear twoBefore = h->loggableYears().at(2);
     EXPECT_EQ(h->exportCpd(twoBefore), "CPD record: Jan 2024 \u2013 Dec 2024\n"
                                        "Name:    Grade: Not a CIM member yet\n"
@@ -99,8 +89,8 @@ TEST(ControllerCpd, ExportOfAYearWithoutEntriesIsTheHeaderAlone) {
                                        "\n");
 }
 
-TEST(ControllerCpd, EntryEarnsThirtyFiveXpWithEvidenceAndTwentyFiveWithBlankEvidence) {
-    ControllerHarness h(smallContent());
+TEST(CpdLog, EntryEarnsThirtyFiveXpWithEvidenceAndTwentyFiveWithBlankEvidence) {
+    StateRig h(smallContent());
     const Reward blank = h->addCpdEntry(entry("1", "informal", 1, h.clock.now(), " \n "));
     EXPECT_EQ(blank.xp, 25);
     EXPECT_THAT(badgeNames(blank), ElementsAre("Reflective Practitioner"));
@@ -109,7 +99,7 @@ TEST(ControllerCpd, EntryEarnsThirtyFiveXpWithEvidenceAndTwentyFiveWithBlankEvid
     EXPECT_EQ(h.state().xp, 60);
 }
 
-TEST(ControllerCpd, EntryMadeFromAppStudyTimeTakesItsHoursOffTheUnloggedTime) {
+TEST(CpdLog, EntryMadeFromAppStudyTimeTakesItsHoursOffTheUnloggedTime) {
     struct Case {
         bool fromApp;
         double hours;
@@ -120,7 +110,7 @@ TEST(ControllerCpd, EntryMadeFromAppStudyTimeTakesItsHoursOffTheUnloggedTime) {
         SCOPED_TRACE(testing::Message() << c.hours << " hours from " << c.before);
         UserState stored;
         stored.unloggedStudySeconds = c.before;
-        ControllerHarness h(smallContent(), stored);
+        StateRig h(smallContent(), stored);
         CpdEntry e = entry("1", "informal", c.hours, h.clock.now());
         e.fromApp = c.fromApp;
         h->addCpdEntry(e);
@@ -128,30 +118,30 @@ TEST(ControllerCpd, EntryMadeFromAppStudyTimeTakesItsHoursOffTheUnloggedTime) {
     }
 }
 
-TEST(ControllerCpd, EntryInAnEarlierYearIsStudyTodayButCountsInItsOwnYear) {
-    ControllerHarness h(smallContent());
+TEST(CpdLog, EntryInAnEarlierYearIsStudyTodayButCountsInItsOwnYear) {
+    StateRig h(smallContent());
     const CpdYear previous = h->loggableYears().at(1);
     const Reward reward = h->addCpdEntry(entry("1", "informal", 3, previous.start.addDays(20)));
     EXPECT_THAT(badgeNames(reward), ElementsAre("Reflective Practitioner"));
-    EXPECT_TRUE(h.state().streak.isActive(h.clock.now()));
+    EXPECT_TRUE(streak::isActive(h.state().streak, h.clock.now()));
     EXPECT_EQ(h->cpdSummary().loggedHours(), 0);
     EXPECT_EQ(h->cpdSummary(previous).loggedHours(), 3);
 }
 
-TEST(ControllerCpd, CpdEntryCrossingARankNamesThePromotion) {
+TEST(CpdLog, CpdEntryCrossingARankNamesThePromotion) {
     UserState stored;
     stored.xp = 190;
-    ControllerHarness h(smallContent(), stored);
+    StateRig h(smallContent(), stored);
     const Reward reward = h->addCpdEntry(entry("1", "informal", 1, h.clock.now()));
     EXPECT_EQ(h.state().xp, 215);
     ASSERT_TRUE(reward.promotion);
     EXPECT_EQ(reward.promotion->name, "Marketing Assistant");
 }
 
-TEST(ControllerCpd, EditEarnsNothingAndRecordsNoStudyDayButKeepsBadgesItEarns) {
+TEST(CpdLog, EditEarnsNothingAndRecordsNoStudyDayButKeepsBadgesItEarns) {
     // Four evidenced entries and one without, one of them made from app study time.
     UserState stored;
-    const DateTime day = ControllerHarness::defaultStart().addDays(-1);
+    const DateTime day = StateRig::defaultStart().addDays(-1);
     for (int i = 1; i <= 4; ++i) {
         stored.cpd.push_back(entry(std::to_string(i), "informal", 1, day, "file"));
     }
@@ -161,8 +151,7 @@ TEST(ControllerCpd, EditEarnsNothingAndRecordsNoStudyDayButKeepsBadgesItEarns) {
     stored.unloggedStudySeconds = 1000;
     stored.xp = 100;
     stored.badges.set("first_reflection", day.toString());
-    ControllerHarness h(smallContent(), stored);
-    QSignalSpy changed(&h.controller(), &AppController::changed);
+    StateRig h(smallContent(), stored);
 
     CpdEntry edited = bare;
     edited.evidence = "receipt.pdf";
@@ -175,16 +164,14 @@ TEST(ControllerCpd, EditEarnsNothingAndRecordsNoStudyDayButKeepsBadgesItEarns) {
     EXPECT_EQ(*h.state().badges.find("evidence"), h.clock.now().toString());
     EXPECT_EQ(h.state().xp, 100);
     EXPECT_EQ(h.state().unloggedStudySeconds, 1000);
-    EXPECT_FALSE(h.state().streak.isActive(h.clock.now()));
-    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(streak::isActive(h.state().streak, h.clock.now()));
 
     h->updateCpdEntry(entry("no such id", "informal", 9, day));
     EXPECT_EQ(h.state().cpd.size(), 5u);
-    EXPECT_EQ(changed.count(), 2) << "commits all the same";
 }
 
-TEST(ControllerCpd, DeleteRemovesEveryEntryWithTheIdAndTakesNothingBack) {
-    ControllerHarness h(smallContent());
+TEST(CpdLog, DeleteRemovesEveryEntryWithTheIdAndTakesNothingBack) {
+    StateRig h(smallContent());
     CpdEntry e = entry("1", "informal", 0.5, h.clock.now());
     e.fromApp = true;
     h->addCpdEntry(e);
@@ -199,13 +186,13 @@ TEST(ControllerCpd, DeleteRemovesEveryEntryWithTheIdAndTakesNothingBack) {
 
     withDuplicate.cpd.push_back(entry("2", "informal", 1, h.clock.now()));
     withDuplicate.cpd.push_back(withDuplicate.cpd.front());
-    ControllerHarness twice(smallContent(), withDuplicate);
+    StateRig twice(smallContent(), withDuplicate);
     twice->deleteCpdEntry("1");
     ASSERT_EQ(twice.state().cpd.size(), 1u);
     EXPECT_EQ(twice.state().cpd.front().id, "2");
 }
 
-TEST(ControllerCpd, DaysToDeadlineDropsThePartDay) {
+TEST(CpdLog, DaysToDeadlineDropsThePartDay) {
     struct Case {
         DateTime now;
         std::int64_t renewalMonth, days;
@@ -216,15 +203,15 @@ TEST(ControllerCpd, DaysToDeadlineDropsThePartDay) {
           Case{at(2026, 3, 2, 9), 4, 59}}) {
         UserState stored;
         stored.profile.renewalMonth = c.renewalMonth;
-        ControllerHarness h(smallContent(), stored, c.now);
+        StateRig h(smallContent(), stored, c.now);
         EXPECT_EQ(h->daysToDeadline(), c.days) << c.now.toString();
     }
 }
 
-TEST(ControllerCpd, LoggableYearsAreThisYearAndTheTwoBefore) {
+TEST(CpdLog, LoggableYearsAreThisYearAndTheTwoBefore) {
     UserState stored;
     stored.profile.renewalMonth = 4;
-    ControllerHarness h(smallContent(), stored);
+    StateRig h(smallContent(), stored);
     std::vector<std::string> labels;
     for (const CpdYear& year : h->loggableYears()) {
         labels.push_back(year.label());
@@ -234,39 +221,35 @@ TEST(ControllerCpd, LoggableYearsAreThisYearAndTheTwoBefore) {
     EXPECT_EQ(h->currentCpdYear().start, at(2025, 4, 1));
 }
 
-TEST(ControllerProgress, RankViewsFollowTheXpTotal) {
+TEST(Progress, RankViewsFollowTheXpTotal) {
     UserState stored;
     stored.xp = 250;
-    ControllerHarness h(smallContent(), stored);
+    StateRig h(smallContent(), stored);
     EXPECT_EQ(h->rank().name, "Marketing Assistant");
     EXPECT_EQ(h->nextRank()->name, "Marketing Executive");
     EXPECT_DOUBLE_EQ(h->rankProgressValue(), 50.0 / 400.0);
 
     stored.xp = 14000;
-    ControllerHarness top(smallContent(), stored);
+    StateRig top(smallContent(), stored);
     EXPECT_EQ(top->rank().name, "Chief Marketing Officer");
     EXPECT_EQ(top->nextRank(), std::nullopt);
     EXPECT_EQ(top->rankProgressValue(), 1.0);
 }
 
-TEST(ControllerProgress, StreakModeChangeIsCommittedAndKeepsTheDays) {
-    ControllerHarness h(smallContent());
-    CountingSync sync;
-    h->setSync(&sync);
+TEST(Progress, StreakModeChangeKeepsTheDays) {
+    StateRig h(smallContent());
     h->completeLesson("a.s", 1min);
     const std::int64_t best = h.state().streak.best;
 
     h->setStreakMode(StreakMode::weekly, 5);
 
-    EXPECT_EQ(sync.changes, 2);
-    EXPECT_EQ(h.saved().streak.mode, StreakMode::weekly);
+    EXPECT_EQ(h.state().streak.mode, StreakMode::weekly);
     EXPECT_EQ(h.state().streak.weeklyTarget, 5);
     EXPECT_EQ(h.state().streak.best, best);
     EXPECT_EQ(h->streak(), 0) << "one day is short of a five-day week";
-    h->setSync(nullptr);
 }
 
-TEST(ControllerProgress, EligibilityReadsTheProfileAndTheCompleteCpdYears) {
+TEST(Progress, EligibilityReadsTheProfileAndTheCompleteCpdYears) {
     UserState stored;
     stored.profile.grade = MembershipGrade::member;
     stored.profile.assessmentPassed = true;
@@ -274,7 +257,7 @@ TEST(ControllerProgress, EligibilityReadsTheProfileAndTheCompleteCpdYears) {
     for (int i = 0; i < 7; ++i) {
         stored.cpd.push_back(entry(std::to_string(i), "informal", 5, at(2025, 6, 1 + i)));
     }
-    ControllerHarness h(smallContent(), stored);
+    StateRig h(smallContent(), stored);
 
     EXPECT_EQ(h->cpdYearsComplete(), 1);
     const Eligibility result = h->eligibility();
@@ -284,8 +267,8 @@ TEST(ControllerProgress, EligibilityReadsTheProfileAndTheCompleteCpdYears) {
     EXPECT_EQ(result.steps[2].status, StepStatus::done);
 }
 
-TEST(ControllerProgress, LastChapterLooksOnlyAtCapabilityAreasNotTracks) {
-    ControllerHarness h(
+TEST(Progress, LastChapterLooksOnlyAtCapabilityAreasNotTracks) {
+    StateRig h(
         ContentBuilder().realm("a").skill("a.s", 12, {3}).track("t").skill("t.s", 4).build());
     h->completeLesson("a.s", 1min);
     for (const Question& question : h.content()->skill("a.s")->questions) {

@@ -1,7 +1,8 @@
-#include "app/state/app_controller.h"
 
-#include "support/app/controller_harness.h"
+#include "core/domain/streak_tracker.h"
+#include "core/state/settlement.h"
 #include "support/core/content_builder.h"
+#include "support/core/state_rig.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::ContentBuilder;
-using test::ControllerHarness;
+using test::StateRig;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -53,27 +54,20 @@ OrderedMap<std::int64_t> allRight(const MockExam& exam) {
     return answers;
 }
 
-// Reaches `_settle` directly, for rewards no single operation makes.
-class SettlingController : public AppController {
-public:
-    using AppController::_settle;
-    using AppController::AppController;
-};
-
-TEST(ControllerRewards, FirstLessonRecordsTheDayAndEarnsFirstSteps) {
-    ControllerHarness h(twoRealms());
+TEST(Settlement, FirstLessonRecordsTheDayAndEarnsFirstSteps) {
+    StateRig h(twoRealms());
     const Reward reward = h->completeLesson("a.s", 2min);
     EXPECT_EQ(reward.xp, 20);
     EXPECT_THAT(badgeIds(reward), ElementsAre("first_lesson"));
     EXPECT_EQ(reward.badges.front().name, "First Steps");
     EXPECT_EQ(*h.state().badges.find("first_lesson"), h.clock.now().toString());
-    EXPECT_TRUE(h.state().streak.isActive(h.clock.now()));
+    EXPECT_TRUE(streak::isActive(h.state().streak, h.clock.now()));
     EXPECT_THAT(badgeIds(h->completeLesson("b.s", 2min)), ElementsAre("explorer"))
         << "First Steps is earned once; both areas now have a lesson";
 }
 
-TEST(ControllerRewards, AnswerThatCompletesASevenDayStreakEarnsOnARoll) {
-    ControllerHarness h(twoRealms());
+TEST(Settlement, AnswerThatCompletesASevenDayStreakEarnsOnARoll) {
+    StateRig h(twoRealms());
     for (int day = 1; day <= 6; ++day) {
         EXPECT_THAT(badgeIds(h->answer(h.question("a.s.q01"), 1, 2s).reward),
                     Not(Contains("streak_7")))
@@ -86,8 +80,8 @@ TEST(ControllerRewards, AnswerThatCompletesASevenDayStreakEarnsOnARoll) {
     EXPECT_EQ(h->streak(), 8);
 }
 
-TEST(ControllerRewards, CenturionComesWithTheHundredthAnswerOnly) {
-    ControllerHarness h(twoRealms());
+TEST(Settlement, CenturionComesWithTheHundredthAnswerOnly) {
+    StateRig h(twoRealms());
     const Question& question = h.question("b.s.q01");
     for (int i = 1; i < 100; ++i) {
         ASSERT_THAT(badgeIds(h->answer(question, 1, 1s).reward), Not(Contains("centurion")))
@@ -98,31 +92,29 @@ TEST(ControllerRewards, CenturionComesWithTheHundredthAnswerOnly) {
     EXPECT_EQ(h->stats().questionsAnswered, 101);
 }
 
-TEST(ControllerRewards, SettleNamesOnlyTheHighestRankCrossed) {
+TEST(Settlement, SettleNamesOnlyTheHighestRankCrossed) {
     UserState start;
     start.xp = 180;
-    QTemporaryDir folder;
-    FileStateStore store(folder.path(), QStringLiteral("state"));
-    SettlingController controller(std::make_shared<ContentPack>(twoRealms()), test::smallRules(),
-                                  start, store);
-    const Reward reward = controller._settle(Reward(1400));
-    EXPECT_EQ(controller.state().xp, 1580);
+    StateRig h(twoRealms(), start);
+    const Reward reward =
+        learner::settle(h.mutableState(), *h.content(), h.rules(), Reward(1400), h.now());
+    EXPECT_EQ(h.state().xp, 1580);
     ASSERT_TRUE(reward.promotion);
     EXPECT_EQ(reward.promotion->name, "Marketing Manager");
-    EXPECT_FALSE(controller._settle(Reward(5)).promotion);
-    store.waitForWrites(5000);
+    EXPECT_FALSE(
+        learner::settle(h.mutableState(), *h.content(), h.rules(), Reward(5), h.now()).promotion);
 }
 
-TEST(ControllerRewards, CaseStudyCompletionRecordsNoStudyDay) {
-    ControllerHarness h(twoRealms());
+TEST(Settlement, CaseStudyCompletionRecordsNoStudyDay) {
+    StateRig h(twoRealms());
     const Reward reward = h->completeCase("launch", 1);
     EXPECT_EQ(reward.xp, 20);
-    EXPECT_FALSE(h.state().streak.isActive(h.clock.now()));
+    EXPECT_FALSE(streak::isActive(h.state().streak, h.clock.now()));
     EXPECT_EQ(h.state().unloggedStudySeconds, 0);
 }
 
-TEST(ControllerRewards, StatsCountModulesOncePerRealmAndAssessmentsByKind) {
-    ControllerHarness h(twoRealms());
+TEST(Settlement, StatsCountModulesOncePerRealmAndAssessmentsByKind) {
+    StateRig h(twoRealms());
     const MockExam module = examOf(*h.content(), {"t.s.q01", "t.s.q02"});
     const Reward first = h->recordMock(module, allRight(module), 60, {"t"}, MockKind::module);
     EXPECT_THAT(badgeIds(first), ElementsAre("module_pass"));
@@ -139,14 +131,14 @@ TEST(ControllerRewards, StatsCountModulesOncePerRealmAndAssessmentsByKind) {
     EXPECT_EQ(stats.questionsAnswered, 8);
 }
 
-TEST(ControllerRewards, RealmCountsLeaveTracksOutAndASkillessRealmIsCapable) {
-    ControllerHarness h(ContentBuilder()
-                            .realm("a")
-                            .skill("a.s", 6)
-                            .realm("empty")
-                            .track("t")
-                            .skill("t.s", 2)
-                            .build());
+TEST(Settlement, RealmCountsLeaveTracksOutAndASkillessRealmIsCapable) {
+    StateRig h(ContentBuilder()
+                   .realm("a")
+                   .skill("a.s", 6)
+                   .realm("empty")
+                   .track("t")
+                   .skill("t.s", 2)
+                   .build());
     Stats stats = h->stats();
     EXPECT_EQ(stats.realmCount, 2);
     EXPECT_EQ(stats.capableRealms, 1) << "the realm without skills";
@@ -166,13 +158,13 @@ TEST(ControllerRewards, RealmCountsLeaveTracksOutAndASkillessRealmIsCapable) {
     EXPECT_TRUE(h.state().badges.contains("full_circle")) << "the track does not hold it back";
 }
 
-TEST(ControllerRewards, StatsReadTheCpdLogForTheCurrentYear) {
+TEST(Settlement, StatsReadTheCpdLogForTheCurrentYear) {
     UserState stored;
     stored.cpd.push_back(CpdEntry{.id = "1",
                                   .title = "Course",
                                   .type = "formal",
                                   .hours = 8,
-                                  .date = ControllerHarness::defaultStart(),
+                                  .date = StateRig::defaultStart(),
                                   .reflection = "Short.",
                                   .evidence = "cert",
                                   .realm = std::nullopt,
@@ -181,13 +173,13 @@ TEST(ControllerRewards, StatsReadTheCpdLogForTheCurrentYear) {
                                   .title = "Book",
                                   .type = "informal",
                                   .hours = 6,
-                                  .date = ControllerHarness::defaultStart().addDays(-400),
+                                  .date = StateRig::defaultStart().addDays(-400),
                                   .reflection = "Short.",
                                   .evidence = " ",
                                   .realm = std::nullopt,
                                   .fromApp = false});
     stored.streak.best = 9;
-    ControllerHarness h(twoRealms(), stored);
+    StateRig h(twoRealms(), stored);
     const Stats stats = h->stats();
     EXPECT_EQ(stats.cpdEntries, 2);
     EXPECT_EQ(stats.cpdHoursThisYear, 5) << "training is capped at 5 hours";

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/data/user_state.h"
+#include "core/data/user_state_text.h"
+
+#include <memory>
+
+namespace orvanta {
+
+// The learner's state document as the sync engine reads and replaces it. The
+// engine never edits the live state: it takes a snapshot, merges, and swaps in
+// a state built whole.
+class LearnerDocument {
+public:
+    virtual ~LearnerDocument() = default;
+
+    // The state as it is now: as cheap as the snapshot a save takes, unaffected
+    // by later changes, and safe to encode on another thread.
+    virtual std::shared_ptr<const UserStateSnapshot> snapshot() const = 0;
+    // Makes a fully built state the live state: the pages redraw and it is
+    // saved, but the sync engine is not told (it made the state).
+    virtual void replace(UserState state) = 0;
+
+protected:
+    LearnerDocument() = default;
+    LearnerDocument(const LearnerDocument&) = default;
+    LearnerDocument& operator=(const LearnerDocument&) = default;
+};
+
+} // namespace orvanta
