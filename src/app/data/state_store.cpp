@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPromise>
+#include <QSaveFile>
 #include <QThread>
 
 namespace orvanta {
@@ -229,6 +230,17 @@ bool FileStateStore::_copyAside() {
     }
     setSetAsideCopy(copy);
     return true;
+}
+
+bool writeBeside(const StateStore& store, const QString& name, const std::string& text) {
+    const auto* files = dynamic_cast<const FileStateStore*>(&store);
+    if (files == nullptr) {
+        return true;
+    }
+    QSaveFile copy(QFileInfo(files->file()).absoluteDir().filePath(name));
+    const auto size = static_cast<qint64>(text.size());
+    return copy.open(QIODevice::WriteOnly) && copy.write(text.data(), size) == size &&
+           copy.commit();
 }
 
 } // namespace orvanta

@@ -139,4 +139,9 @@ private:
     QFuture<void> _pending;
 };
 
+// Writes `text` as the file `name` in the folder of a file store, whole or not
+// at all; false when it cannot. A store without a folder keeps nothing and
+// gives true.
+bool writeBeside(const StateStore& store, const QString& name, const std::string& text);
+
 } // namespace orvanta

@@ -41,7 +41,6 @@ QString reasonFor(const QString& what, int error) {
     return what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
 }
 
-
 // The replacement, the flush and their retries live in the platform seam.
 QString replaceFile(const QString& from, const QString& to) {
     return QString::fromStdString(platform::replaceFile(QFileInfo(from).filesystemFilePath(),

@@ -53,18 +53,10 @@ public:
 // takes its place, so that signing in with a mistyped address loses nothing.
 // The app never loads the copy. Throws when it cannot be written: the document
 // is then not replaced.
-void keepBeforeAccountChange(const StateStore& syncStore, const Json& document) {
-    const auto* files = dynamic_cast<const FileStateStore*>(&syncStore);
-    if (files == nullptr) {
-        return;
-    }
-    const QDir folder = QFileInfo(files->file()).absoluteDir();
-    QSaveFile copy(folder.filePath(QStringLiteral("state.json.before-account-change-%1")
-                                       .arg(QDateTime::currentMSecsSinceEpoch())));
-    const std::string text = document.dump();
-    const auto size = static_cast<qint64>(text.size());
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(text.data(), size) != size ||
-        !copy.commit()) {
+void keepBeforeAccountChange(const StateStore& syncStore, const std::string& document) {
+    const QString name = QStringLiteral("state.json.before-account-change-%1")
+                             .arg(QDateTime::currentMSecsSinceEpoch());
+    if (!writeBeside(syncStore, name, document)) {
         throw std::runtime_error("this device's document could not be kept aside");
     }
 }
@@ -287,7 +279,7 @@ QCoro::Task<bool> CloudSync::_tryOnce() {
     // This device holds another account's data (one signed in here before): it
     // is replaced, never merged into this account's.
     if (_owner && *_owner != userId) {
-        keepBeforeAccountChange(_store, _callbacks.localState());
+        keepBeforeAccountChange(_store, _document.snapshot()->toJsonText());
         if (doc) {
             _apply(doc->data);
             _base = doc->data;

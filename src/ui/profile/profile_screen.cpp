@@ -381,7 +381,7 @@ void ProfileScreen::_refresh() {
     _assessment->setChecked(profile.assessmentPassed, animate);
     _chartered->setChecked(profile.charteredConfirmed, animate);
 
-    const StreakTracker& streak = state.streak;
+    const StreakRecord& streak = state.streak;
     const bool weekly = streak.mode == StreakMode::weekly;
     {
         const QSignalBlocker quiet(_mode);

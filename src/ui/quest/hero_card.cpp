@@ -1,6 +1,7 @@
 #include "ui/quest/hero_card.h"
 
 #include "app/state/app_controller.h"
+#include "core/domain/streak_tracker.h"
 #include "ui/components/bar.h"
 #include "ui/components/hover_hint.h"
 #include "ui/components/label.h"
@@ -163,7 +164,7 @@ void HeroCard::refresh(const AppController& controller) {
     _greeting->setText(greetingFor(state.profile.name));
     _title->setText(state.profile.charteredConfirmed ? QStringLiteral("Chartered Marketer")
                                                      : fromUtf8(controller.rank().name));
-    const StreakTracker& streak = state.streak;
+    const StreakRecord& streak = state.streak;
     _pill->setStreak(controller.streak(), streak.mode, streak.freezes);
     _bar->setValue(controller.rankProgressValue());
     const QString xp = QString::number(state.xp) + QStringLiteral(" XP · ");
@@ -177,10 +178,10 @@ void HeroCard::refresh(const AppController& controller) {
     _week->setVisible(weekly);
     if (weekly) {
         const std::int64_t target = std::clamp<std::int64_t>(streak.weeklyTarget, 1, 7);
-        _week->setText(QStringLiteral("This week: ") +
-                       QString::number(streak.activeDaysInWeek(mondayOf(controller.now()))) +
-                       QStringLiteral(" of ") + QString::number(target) +
-                       QStringLiteral(" study days"));
+        _week->setText(
+            QStringLiteral("This week: ") +
+            QString::number(streak::activeDaysInWeek(streak, mondayOf(controller.now()))) +
+            QStringLiteral(" of ") + QString::number(target) + QStringLiteral(" study days"));
     } else {
         _week->clear();
     }

@@ -20,16 +20,10 @@ SyncRig::SyncRig(AppRig& app, LocalCloud* cloud)
                                       QString::fromStdString(cloud->apiKey()), app.clock().clock());
     }
     AppController& controller = app.controller();
-    _sync = std::make_unique<CloudSync>(
-        _api.get(), _store, *_protector,
-        CloudSync::Callbacks{
-            .localState = [&controller] { return controller.state().toJson(); },
-            .applyState =
-                [&controller](const Json& document) { return controller.applySynced(document); },
-            .freshState = [] { return UserState{}.toJson(); },
-        },
-        CloudSync::Options{
-            .clock = app.clock().clock(), .debounce = 3'600'000ms, .poll = 3'600'000ms});
+    _sync = std::make_unique<CloudSync>(_api.get(), _store, *_protector, controller,
+                                        CloudSync::Options{.clock = app.clock().clock(),
+                                                           .debounce = 3'600'000ms,
+                                                           .poll = 3'600'000ms});
     controller.setSync(_sync.get());
     run(_sync->init());
 }
