@@ -119,10 +119,12 @@ TEST_P(Contrast, MeaningColoursReadOnTheirTints) {
                       theme::kTextContrast)
                 << meaning.name;
         }
-        EXPECT_GE(theme::contrast(theme::graphicTone(color, roles, GetParam()),
-                                  roles.surfaceContainerHighest),
-                  theme::kGraphicContrast)
+        const QColor graphic = theme::graphicTone(color, roles, GetParam());
+        EXPECT_GE(theme::contrast(graphic, roles.surfaceContainerHighest), theme::kGraphicContrast)
             << meaning.name;
+        for (const QColor& surface : theme::textSurfaces(roles)) {
+            EXPECT_GE(theme::contrast(graphic, surface), theme::kGraphicContrast) << meaning.name;
+        }
     }
 }
 

@@ -116,6 +116,13 @@ void followGraphicTone(Bar& bar, const QColor& color) {
     });
 }
 
+void followGraphicTone(IconView& icon, const QColor& color) {
+    follow(icon, [&icon, color] {
+        const Theme& current = Theme::instance();
+        icon.setFixedColor(graphicTone(color, current.colors(), current.brightness()));
+    });
+}
+
 void followGraphicTone(ProgressRing& ring, const QColor& color) {
     follow(ring, [&ring, color] {
         const Theme& current = Theme::instance();

@@ -47,6 +47,9 @@ QColor graphicTone(const QColor& color, const ColorRoles& roles, Brightness brig
 void followTextTone(Label& label, const QColor& color, qreal tint = 0.16);
 void followTextTone(IconView& icon, const QColor& color, qreal tint = 0.16);
 void followGraphicTone(Bar& bar, const QColor& color);
+// Large icons that are graphics rather than text (the reward's hero, the
+// rail's medal): 3:1 is enough, so they keep more of their own colour.
+void followGraphicTone(IconView& icon, const QColor& color);
 void followGraphicTone(ProgressRing& ring, const QColor& color);
 
 } // namespace orvanta::theme

@@ -50,7 +50,7 @@ RewardSheet::RewardSheet(QWidget* host, const Reward& reward, const QString& tit
     auto* hero = new IconView(theme::icon(reward.promotion ? "workspace_premium" : "auto_awesome"),
                               kHeroIconSize);
     hero->setObjectName(QStringLiteral("rewardIcon"));
-    theme::followTextTone(*hero, gold);
+    theme::followGraphicTone(*hero, gold);
     content->addWidget(hero, 0, Qt::AlignHCenter);
 
     auto* heading = wrappedLabel(title, TypeStyle::headlineSmall);

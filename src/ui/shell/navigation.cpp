@@ -151,7 +151,7 @@ Navigation::Navigation(Kind kind, const std::vector<Item>& items, QWidget* paren
         layout->setSpacing(theme::kSpace8);
         auto* medal = new IconView(theme::icon("workspace_premium"), kRailMedalSize);
         medal->setObjectName(QStringLiteral("railMedal"));
-        theme::followTextTone(*medal, QColor::fromRgb(theme::kGold));
+        theme::followGraphicTone(*medal, QColor::fromRgb(theme::kGold));
         layout->addWidget(medal, 0, Qt::AlignHCenter);
         layout->addSpacing(theme::kSpace24);
     } else {
