@@ -260,6 +260,36 @@ TEST_F(Components, DialogKeepsTabInsideAndEndsOnEscapeOrAnAction) {
     EXPECT_EQ(secondFinished.at(0).at(0).toInt(), 7);
 }
 
+// A destructive action never looks like the safe one: it takes the error
+// colour, filled or not, and still ends the dialog with its result.
+TEST_F(Components, DestructiveDialogActionIsDrawnInTheErrorColour) {
+    show();
+    auto* dialog = new Dialog(&_window, QStringLiteral("Delete your account?"));
+    Button* keep = dialog->addAction(QStringLiteral("Keep it"), Overlay::kDismissed);
+    Button* erase = dialog->addDestructiveAction(QStringLiteral("Delete"), 3, Button::Kind::filled);
+    QSignalSpy finished(dialog, &Overlay::finished);
+    dialog->open();
+    EXPECT_FALSE(keep->isDestructive());
+    EXPECT_TRUE(erase->isDestructive());
+    const QColor error = Theme::instance().colors().error;
+    const QImage filled = erase->grab().toImage();
+    EXPECT_EQ(filled.pixelColor(theme::kFocusMargin + 14, filled.height() / 2).rgb(), error.rgb());
+
+    Button text(Button::Kind::text, QStringLiteral("Delete"));
+    text.setDestructive(true);
+    text.resize(text.sizeHint());
+    const QImage drawn = text.grab().toImage();
+    bool inError = false;
+    for (int x = 0; x < drawn.width() && !inError; ++x) {
+        inError = drawn.pixelColor(x, drawn.height() / 2).rgb() == error.rgb();
+    }
+    EXPECT_TRUE(inError) << "the text of a destructive text button is not in the error colour";
+
+    QTest::keyClick(erase, Qt::Key_Return);
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.at(0).at(0).toInt(), 3);
+}
+
 TEST_F(Components, BottomSheetClosesOnEscapeOnTheScrimAndOnALongDragButNotAShortOne) {
     show();
     const auto openSheet = [this] {

@@ -13,12 +13,15 @@
 #include "ui/components/bar.h"
 #include "ui/components/button.h"
 #include "ui/components/chip.h"
+#include "ui/components/dialog.h"
 #include "ui/components/label.h"
+#include "ui/components/page_body.h"
 #include "ui/components/progress_ring.h"
 #include "ui/components/switch.h"
 #include "ui/components/top_bar.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -288,6 +291,56 @@ TEST_F(LearnPages, CaseStudyPageLeadsToItsQuestionsInItsPlace) {
     EXPECT_EQ(quiz->questions().size(), 4u);
     quiz->topBar()->backButton()->click();
     EXPECT_EQ(rig.top<RealmScreen>(), realm);
+}
+
+// Escape and Alt+Left go back wherever the back arrow would, also when a
+// control inside the page has the focus; a dialog over the page keeps its
+// Escape to itself.
+TEST_F(LearnPages, EscapeAndAltLeftGoBackLikeTheBackArrow) {
+    rig.stack().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&rig.stack()));
+    RealmScreen* realm = openRealm("comms");
+    realm->openLesson("comms.pr");
+    auto* lesson = rig.top<LessonScreen>();
+    ASSERT_NE(lesson, nullptr);
+    // The page opens with its first control focused, past the back arrow.
+    QWidget* inside = lesson->focusWidget();
+    ASSERT_NE(inside, nullptr);
+    EXPECT_NE(inside, lesson);
+    EXPECT_FALSE(lesson->topBar()->isAncestorOf(inside));
+    QTest::keyClick(inside, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(rig.top<RealmScreen>(), realm);
+
+    realm->openLesson("comms.pr");
+    ASSERT_NE(rig.top<LessonScreen>(), nullptr);
+    auto* dialog = new Dialog(&rig.stack(), QStringLiteral("Leave the lesson?"));
+    Button* stay = dialog->addAction(QStringLiteral("Stay"), Overlay::kDismissed);
+    dialog->open();
+    QTest::keyClick(stay, Qt::Key_Escape);
+    EXPECT_NE(rig.top<LessonScreen>(), nullptr) << "Escape closed the page under a dialog";
+
+    QTest::keyClick(rig.top<LessonScreen>(), Qt::Key_Escape);
+    EXPECT_EQ(rig.top<RealmScreen>(), realm);
+    QTest::keyClick(realm, Qt::Key_Escape);
+    EXPECT_EQ(rig.stack().top(), nullptr);
+}
+
+// A line under the top bar shows only while content has scrolled under it.
+TEST_F(LearnPages, TopBarGetsADividerOnceContentScrollsUnderIt) {
+    rig.stack().resize(700, 360);
+    RealmScreen* realm = openRealm("comms");
+    QApplication::processEvents();
+    auto* line = realm->topBar()->findChild<QWidget*>(QStringLiteral("scrolledUnderLine"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->isVisible());
+    auto* body = realm->findChild<PageBody*>();
+    ASSERT_NE(body, nullptr);
+    ASSERT_GT(body->verticalScrollBar()->maximum(), 0);
+    body->verticalScrollBar()->setValue(40);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->geometry().bottom(), realm->topBar()->height() - 1);
+    body->verticalScrollBar()->setValue(0);
+    EXPECT_FALSE(line->isVisible());
 }
 
 // Completing shows the reward, waits for it to close, then swaps the lesson

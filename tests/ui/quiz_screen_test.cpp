@@ -8,6 +8,7 @@
 #include "ui/components/bar.h"
 #include "ui/components/button.h"
 #include "ui/components/card.h"
+#include "ui/components/expansion_card.h"
 #include "ui/components/label.h"
 #include "ui/components/page_body.h"
 #include "ui/components/progress_ring.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QTest>
 
@@ -213,6 +215,12 @@ TEST_F(Quiz, CaseOfFourWithThreeRightCompletesTheCaseWithThree) {
     const CaseStudy study = *rig.controller().content().caseStudy("launch");
     QuizScreen* quiz = open(study.questions, study);
     ASSERT_NE(quiz->caseCard(), nullptr);
+    QAbstractButton* scenario = quiz->caseCard()->header();
+    EXPECT_EQ(scenario->accessibleDescription(), QStringLiteral("Read the scenario again"));
+    scenario->click();
+    EXPECT_EQ(scenario->accessibleDescription(), QStringLiteral("Hide the scenario"));
+    scenario->click();
+    EXPECT_EQ(scenario->accessibleDescription(), QStringLiteral("Read the scenario again"));
     EXPECT_EQ(quiz->questionHeading(), QStringLiteral("Question 1 of 4 · Public relations"));
     for (int i = 0; i < 4; ++i) {
         EXPECT_FALSE(rig.controller().caseBest("launch"));
@@ -279,6 +287,53 @@ TEST_F(Quiz, NumberKeysChooseAndEnterMovesOn) {
     QTest::keyClick(quiz, Qt::Key_1);
     QTest::keyClick(quiz, Qt::Key_Space);
     EXPECT_TRUE(quiz->isFinished());
+}
+
+// Focus starts on the first option, follows the choice to "Next question"
+// and comes back to the first option of the next question; each option shows
+// the number key that picks it, and the page's scroll area is no Tab stop.
+TEST_F(Quiz, FocusFollowsTheQuestionsAndOptionsShowTheirKeys) {
+    QuizScreen* quiz =
+        open({rig.harness.question("comms.pr.q01"), rig.harness.question("comms.pr.q02")});
+    ASSERT_EQ(quiz->optionButtons().size(), 4u);
+    EXPECT_EQ(quiz->focusWidget(), quiz->optionButtons().front());
+    for (std::size_t place = 0; place < quiz->optionButtons().size(); ++place) {
+        EXPECT_EQ(quiz->optionButtons()[place]->keyHint(), static_cast<int>(place) + 1);
+    }
+    for (const PageBody* body : quiz->findChildren<PageBody*>()) {
+        EXPECT_EQ(body->focusPolicy(), Qt::NoFocus);
+    }
+    quiz->optionButtons()[1]->click();
+    EXPECT_EQ(quiz->focusWidget(), quiz->nextButton());
+    quiz->nextButton()->click();
+    ASSERT_EQ(quiz->index(), 1u);
+    EXPECT_EQ(quiz->focusWidget(), quiz->optionButtons().front());
+}
+
+// On a short window the feedback and "Next question" of a long case question
+// lie below the fold: a choice scrolls them into view.
+TEST_F(Quiz, ChoiceScrollsTheFeedbackAndNextQuestionIntoView) {
+    rig.stack().resize(700, 420);
+    const CaseStudy study = *rig.controller().content().caseStudy("launch");
+    QuizScreen* quiz = open(study.questions, study);
+    quiz->caseCard()->setExpanded(true, Animate::no);
+    QApplication::processEvents();
+    auto* page = quiz->findChild<PageBody*>();
+    ASSERT_NE(page, nullptr);
+    page->verticalScrollBar()->setValue(0);
+    quiz->optionButtons().back()->click();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QRect viewport = page->viewport()->rect();
+    for (const QWidget* shown : {static_cast<const QWidget*>(quiz->nextButton()),
+                                 static_cast<const QWidget*>(quiz->feedbackCard())}) {
+        const QRect at(shown->mapTo(page->viewport(), QPoint(0, 0)), shown->size());
+        EXPECT_TRUE(viewport.intersects(at)) << shown->objectName().toStdString();
+    }
+    const QRect next(quiz->nextButton()->mapTo(page->viewport(), QPoint(0, 0)),
+                     quiz->nextButton()->size());
+    EXPECT_TRUE(viewport.contains(next));
+    EXPECT_GT(page->verticalScrollBar()->value(), 0);
 }
 
 } // namespace

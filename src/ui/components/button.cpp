@@ -32,6 +32,13 @@ void Button::setIcon(Icon icon) {
     update();
 }
 
+void Button::setDestructive(bool destructive) {
+    if (_destructive != destructive) {
+        _destructive = destructive;
+        update();
+    }
+}
+
 void Button::setContentRole(QColor ColorRoles::*role) {
     _contentRole = role;
     update();
@@ -67,16 +74,18 @@ void Button::paintEvent(QPaintEvent*) {
     QColor content = c.primary;
     switch (_kind) {
     case Kind::filled:
-        container = c.primary;
-        content = c.onPrimary;
+        container = _destructive ? c.error : c.primary;
+        content = _destructive ? c.onError : c.onPrimary;
         break;
     case Kind::tonal:
-        container = c.secondaryContainer;
-        content = c.onSecondaryContainer;
+        container = _destructive ? c.errorContainer : c.secondaryContainer;
+        content = _destructive ? c.onErrorContainer : c.onSecondaryContainer;
         break;
     case Kind::outlined:
     case Kind::text:
-        if (_contentRole != nullptr) {
+        if (_destructive) {
+            content = c.error;
+        } else if (_contentRole != nullptr) {
             content = c.*_contentRole;
         }
         break;

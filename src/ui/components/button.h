@@ -31,6 +31,10 @@ public:
     // Content colour of an outlined or text button instead of primary (a
     // snack-bar action in inversePrimary, a destructive action in error).
     void setContentRole(QColor ColorRoles::*role);
+    // A destructive action: a filled button fills with the error colour, any
+    // other kind draws its content in it.
+    void setDestructive(bool destructive);
+    bool isDestructive() const { return _destructive; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -43,6 +47,7 @@ private:
     Kind _kind;
     Icon _icon;
     QColor ColorRoles::*_contentRole = nullptr;
+    bool _destructive = false;
     StateLayer* _state;
 };
 

@@ -52,6 +52,12 @@ Button* Dialog::addAction(const QString& text, int result, Button::Kind kind) {
     return button;
 }
 
+Button* Dialog::addDestructiveAction(const QString& text, int result, Button::Kind kind) {
+    Button* button = addAction(text, result, kind);
+    button->setDestructive(true);
+    return button;
+}
+
 QRect Dialog::panelGeometry() const {
     const QRect area = rect();
     const int width = std::clamp(area.width() - 2 * theme::kSpace24, theme::kDialogMinWidth,

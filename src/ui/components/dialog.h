@@ -26,6 +26,10 @@ public:
     // Extra content between the body and the actions.
     QVBoxLayout* contentLayout() const { return _content; }
     Button* addAction(const QString& text, int result, Button::Kind kind = Button::Kind::text);
+    // An action that destroys something (delete, sign out and wipe): drawn in
+    // the error colour so it never reads as the safe choice.
+    Button* addDestructiveAction(const QString& text, int result,
+                                 Button::Kind kind = Button::Kind::text);
 
 protected:
     QRect panelGeometry() const override;

@@ -145,7 +145,7 @@ protected:
         painter.restore();
         if (paint::showsFocusRing(this)) {
             painter.setClipping(false);
-            painter.setPen(QPen(c.secondary, 2.0));
+            painter.setPen(QPen(c.goldText, 2.0));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(row.adjusted(1, 1, -1, -1), theme::kRadiusMedium,
                                     theme::kRadiusMedium);

@@ -22,6 +22,9 @@ PageBody::PageBody(int maxWidth, QWidget* parent)
     , _column(new QVBoxLayout()) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
+    // The page scrolls with the keys its controls pass on; the scroll area
+    // itself is no Tab stop.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget();
     auto* centre = new QHBoxLayout(content);

@@ -155,7 +155,7 @@ void focusRing(QPainter& painter, const QRectF& shape, qreal radius) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Theme::instance().colors().secondary, theme::kFocusRingWidth));
+    painter.setPen(QPen(Theme::instance().colors().goldText, theme::kFocusRingWidth));
     painter.drawRoundedRect(ring, radius + grow, radius + grow);
     painter.restore();
 }

@@ -99,7 +99,7 @@ protected:
         if (paint::showsFocusRing(this)) {
             painter.save();
             painter.setClipPath(mine);
-            painter.setPen(QPen(c.secondary, theme::kFocusRingWidth));
+            painter.setPen(QPen(c.goldText, theme::kFocusRingWidth));
             painter.setBrush(Qt::NoBrush);
             painter.drawPath(mine);
             painter.restore();

@@ -42,10 +42,10 @@ RealmCard::RealmCard(const Realm& realm, AppController& controller, QWidget* par
     setAccessibleName(learn::text(realm.name));
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     const QColor color = theme::realmColor(realm.color);
-    _ring->setColor(color);
+    theme::followGraphicTone(*_ring, color);
     _ring->setFixedSize(_ring->sizeHint());
     auto* icon = new IconView(theme::iconFor(learn::text(realm.icon)), 26);
-    icon->setFixedColor(color);
+    theme::followTextTone(*icon, color);
     _ring->setChild(icon);
 
     auto* name = new Label(learn::text(realm.name), TypeStyle::titleMedium);
@@ -54,7 +54,7 @@ RealmCard::RealmCard(const Realm& realm, AppController& controller, QWidget* par
     auto* tagline = new ClampedLabel(learn::text(realm.tagline), 2);
     tagline->setObjectName(QStringLiteral("realmTagline"));
     _progress->setObjectName(QStringLiteral("realmProgress"));
-    _progress->setFixedColor(color);
+    theme::followTextTone(*_progress, color);
 
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);

@@ -90,7 +90,7 @@ LessonScreen::LessonScreen(PageContext context, std::string skillId, QWidget* pa
     keyPoints->contentLayout()->addWidget(keyTitle);
     for (const std::string& point : lesson.keyPoints) {
         auto* tick = new IconView(theme::icon("check_circle"), 20);
-        tick->setFixedColor(color);
+        theme::followTextTone(*tick, color, kKeyPointsTint);
         keyPoints->contentLayout()->addLayout(
             iconRow(tick, paragraph(point, TypeStyle::bodyMedium)));
     }

@@ -10,6 +10,7 @@
 #include "ui/components/page_body.h"
 #include "ui/components/paint.h"
 #include "ui/components/progress_ring.h"
+#include "ui/components/realm_color.h"
 #include "ui/components/state_layer.h"
 #include "ui/components/top_bar.h"
 #include "ui/learn/learn_text.h"
@@ -22,6 +23,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,6 +39,7 @@ constexpr double kGoodRatio = 0.7;
 constexpr int kSummaryRingSize = 148;
 constexpr qreal kSummaryRingStroke = 12;
 constexpr int kProgressHeight = 4;
+constexpr int kKeyHintSize = 24;
 
 QColor green() {
     return QColor::fromRgb(theme::kGreen);
@@ -80,11 +83,21 @@ void OptionButton::setMark(Mark mark) {
     update();
 }
 
+void OptionButton::setKeyHint(int key) {
+    if (_keyHint != key) {
+        _keyHint = key;
+        updateGeometry();
+        update();
+    }
+}
+
 QRect OptionButton::_textRect(const QRect& button) const {
     const int pad = theme::kFocusMargin + theme::kSpace16;
+    const int hint = _keyHint > 0 ? kKeyHintSize + theme::kSpace12 : 0;
     // Room for the mark at the end whether or not it shows, so the text does
     // not re-wrap when the answer is revealed.
-    return button.adjusted(pad, pad - 2, -(pad + theme::kIconSize + theme::kSpace12), -(pad - 2));
+    return button.adjusted(pad + hint, pad - 2, -(pad + theme::kIconSize + theme::kSpace12),
+                           -(pad - 2));
 }
 
 int OptionButton::heightForWidth(int width) const {
@@ -139,6 +152,15 @@ void OptionButton::paintEvent(QPaintEvent*) {
     // Answered options are disabled but stay as legible as before: the marks,
     // not greyed text, say which was right.
     const QRect textArea = _textRect(rect());
+    if (_keyHint > 0) {
+        const QRectF box(shape.left() + theme::kSpace16, shape.center().y() - kKeyHintSize / 2.0,
+                         kKeyHintSize, kKeyHintSize);
+        paint::roundedOutline(painter, box.adjusted(0.5, 0.5, -0.5, -0.5), theme::kRadiusExtraSmall,
+                              c.outline);
+        painter.setFont(Theme::instance().font(TypeStyle::labelMedium));
+        painter.setPen(c.onSurfaceVariant);
+        painter.drawText(box, Qt::AlignCenter, QString::number(_keyHint));
+    }
     painter.setFont(Theme::instance().font(TypeStyle::bodyLarge));
     painter.setPen(c.onSurface);
     painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text());
@@ -175,7 +197,7 @@ QuizScreen::QuizScreen(PageContext context, QString title, std::vector<Question>
     setObjectName(QStringLiteral("quizScreen"));
     setFocusPolicy(Qt::StrongFocus);
     _progress->setObjectName(QStringLiteral("quizProgress"));
-    _progress->setColor(QColor::fromRgb(theme::kGold));
+    theme::followGraphicTone(*_progress, QColor::fromRgb(theme::kGold));
     learn::layOutStudyPage(*this, _topBar, _pages, _context.navigator)->insertWidget(1, _progress);
 
     if (_questions.empty()) {
@@ -202,7 +224,13 @@ QuizScreen::QuizScreen(PageContext context, QString title, std::vector<Question>
     if (_caseStudy) {
         _caseCard = new ExpansionCard(QStringLiteral("Case: ") + learn::text(_caseStudy->company));
         _caseCard->setObjectName(QStringLiteral("caseScenario"));
-        _caseCard->setSubtitle(QStringLiteral("Tap to read the scenario again"));
+        // A desktop has no taps: the line says what a click does either way.
+        _caseCard->setSubtitle(QStringLiteral("Read the scenario again"));
+        connect(_caseCard, &ExpansionCard::expandedChanged, _caseCard,
+                [card = _caseCard](bool open) {
+                    card->setSubtitle(open ? QStringLiteral("Hide the scenario")
+                                           : QStringLiteral("Read the scenario again"));
+                });
         _caseCard->setIcon(theme::icon("business_center"));
         auto* scenario = new QWidget();
         auto* paragraphs = new QVBoxLayout(scenario);
@@ -227,6 +255,7 @@ QuizScreen::QuizScreen(PageContext context, QString title, std::vector<Question>
     _feedbackTitle = new Label(QString(), TypeStyle::titleMedium);
     _feedbackTitle->setObjectName(QStringLiteral("feedbackTitle"));
     _feedbackTitle->setWeight(QFont::Bold);
+    connect(&Theme::instance(), &Theme::changed, _feedbackTitle, [this] { _toneFeedbackTitle(); });
     _explanation = wrappedLabel(QString(), TypeStyle::bodyMedium);
     _explanation->setObjectName(QStringLiteral("explanation"));
     _feedback->contentLayout()->addWidget(_feedbackTitle);
@@ -301,14 +330,21 @@ void QuizScreen::_showQuestion() {
     _options.clear();
     for (const std::int64_t optionIndex : _order) {
         OptionButton* button = _option(optionIndex);
+        button->setKeyHint(_options.size() < 9 ? static_cast<int>(_options.size()) + 1 : 0);
         _optionColumn->addWidget(button);
+        // Shown now rather than when the layout gets round to it, so the
+        // focus can move to it below.
+        button->show();
         _options.push_back(button);
     }
     _feedback->hide();
     _nextButton->hide();
     _updateProgress();
     _questionPage->verticalScrollBar()->setValue(0);
-    if (isVisible()) {
+    // Focus follows the questions: the first option of each new one.
+    if (isVisible() && !_options.empty()) {
+        _options.front()->setFocus(Qt::OtherFocusReason);
+    } else if (isVisible()) {
         setFocus();
     }
 }
@@ -342,7 +378,7 @@ void QuizScreen::_showFeedback() {
     }
     _feedback->setTint(theme::withAlpha(right ? green() : red(), kFeedbackTint));
     _feedbackTitle->setText(right ? QStringLiteral("Correct!") : QStringLiteral("Not quite."));
-    _feedbackTitle->setFixedColor(right ? green() : red());
+    _toneFeedbackTitle();
     _explanation->setText(learn::text(question.explanation));
     _feedback->show();
     _nextButton->setText(_index + 1 < _questions.size() ? QStringLiteral("Next question")
@@ -350,6 +386,25 @@ void QuizScreen::_showFeedback() {
     _nextButton->show();
     _updateProgress();
     _nextButton->setFocus();
+    // Once the feedback has its place in the layout, scroll it and the way on
+    // into view: a long case question would otherwise hide them below.
+    QTimer::singleShot(0, this, [this] {
+        if (_questionPage != nullptr && _feedback->isVisible()) {
+            _questionPage->ensureWidgetVisible(_feedback, 0, theme::kSpace16);
+            _questionPage->ensureWidgetVisible(_nextButton, 0, theme::kSpace24);
+        }
+    });
+}
+
+void QuizScreen::_toneFeedbackTitle() {
+    if (!_picked) {
+        return;
+    }
+    // The heading sits on its own colour's tint: a deeper tone keeps it readable.
+    const bool right = *_picked == _q().answer;
+    const Theme& current = Theme::instance();
+    _feedbackTitle->setFixedColor(theme::textTone(right ? green() : red(), current.colors(),
+                                                  current.brightness(), kFeedbackTint));
 }
 
 void QuizScreen::_updateProgress() {

@@ -42,6 +42,10 @@ public:
 
     Mark mark() const { return _mark; }
     void setMark(Mark mark);
+    // The number key that picks this option, shown as a small hint at its
+    // start; 0 shows none.
+    void setKeyHint(int key);
+    int keyHint() const { return _keyHint; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -58,6 +62,7 @@ private:
     QRect _textRect(const QRect& button) const;
 
     Mark _mark = Mark::none;
+    int _keyHint = 0;
     StateLayer* _state;
     PressGuard _guard;
 };
@@ -119,6 +124,7 @@ private:
     void _showQuestion();
     void _showFeedback();
     void _updateProgress();
+    void _toneFeedbackTitle();
 
     PageContext _context;
     QString _title;

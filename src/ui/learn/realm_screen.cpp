@@ -45,7 +45,7 @@ Chip* factChip(const QString& text) {
 // A tile's round badge tinted with its realm's colour.
 IconView* tileBadge(Icon icon, const QColor& color) {
     auto* badge = new IconView(icon, 22);
-    badge->setFixedColor(color);
+    theme::followTextTone(*badge, color, kBadgeTint);
     badge->setDisc(kBadgeTint, kBadgeSize);
     return badge;
 }
@@ -103,7 +103,7 @@ ModulePanel::ModulePanel(const Realm& realm, const PageContext& context, QWidget
     });
 
     _bar->setObjectName(QStringLiteral("moduleReadinessBar"));
-    _bar->setColor(color);
+    theme::followGraphicTone(*_bar, color);
     _ready->setObjectName(QStringLiteral("moduleReadiness"));
     auto* readiness = new QHBoxLayout();
     readiness->setSpacing(theme::kSpace12);
@@ -176,7 +176,7 @@ SkillTile::SkillTile(const Skill& skill, const QColor& color, AppController& con
     _refresh->setObjectName(QStringLiteral("needsRefresh"));
     _refresh->setFixedColor(QColor::fromRgb(theme::kOrange));
     _bar->setObjectName(QStringLiteral("masteryBar"));
-    _bar->setColor(color);
+    theme::followGraphicTone(*_bar, color);
 
     auto* texts = new QVBoxLayout();
     texts->setSpacing(theme::kSpace4);

@@ -1,6 +1,7 @@
 #include "ui/learn/tier_chip.h"
 
 #include "ui/components/paint.h"
+#include "ui/components/realm_color.h"
 #include "ui/theme/theme.h"
 
 #include <QFontMetricsF>
@@ -62,7 +63,8 @@ void TierChip::paintEvent(QPaintEvent*) {
     const QRectF pill = rect();
     paint::roundedFill(painter, pill, pill.height() / 2, theme::withAlpha(_color, kTintOpacity));
     painter.setFont(_font());
-    painter.setPen(_color);
+    const Theme& current = Theme::instance();
+    painter.setPen(theme::textTone(_color, current.colors(), current.brightness(), kTintOpacity));
     painter.drawText(pill, Qt::AlignCenter, text());
 }
 

@@ -1,6 +1,40 @@
 #include "ui/page/page_stack.h"
 
+#include "ui/components/top_bar.h"
+
 namespace orvanta {
+
+namespace {
+
+bool inTopBar(const QWidget* widget, const QWidget* page) {
+    for (const QWidget* at = widget; at != nullptr && at != page; at = at->parentWidget()) {
+        if (qobject_cast<const TopBar*>(at) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void focusFirstControl(QWidget* page) {
+    // The first control the Tab key reaches in the page's content, past the
+    // top bar's back arrow; the page itself when it has none, so its keys
+    // still work.
+    QWidget* first = nullptr;
+    for (QWidget* at = page->nextInFocusChain(); at != nullptr && at != page;
+         at = at->nextInFocusChain()) {
+        if (!page->isAncestorOf(at)) {
+            break;
+        }
+        if ((at->focusPolicy() & Qt::TabFocus) != 0 && at->isEnabled() && at->isVisibleTo(page) &&
+            !inTopBar(at, page)) {
+            first = at;
+            break;
+        }
+    }
+    (first != nullptr ? first : page)->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
 
 PageStack::PageStack(QWidget* base, QWidget* parent)
     : QStackedWidget(parent) {
@@ -24,7 +58,7 @@ void PageStack::setBase(QWidget* base) {
 void PageStack::push(QWidget* page) {
     addWidget(page);
     setCurrentWidget(page);
-    page->setFocus();
+    focusFirstControl(page);
 }
 
 void PageStack::replace(QWidget* current, QWidget* page) {
@@ -36,7 +70,7 @@ void PageStack::replace(QWidget* current, QWidget* page) {
     insertWidget(at, page);
     if (currentWidget() == current) {
         setCurrentWidget(page);
-        page->setFocus();
+        focusFirstControl(page);
     }
     _close(current);
 }

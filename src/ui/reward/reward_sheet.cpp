@@ -4,6 +4,7 @@
 #include "ui/components/button.h"
 #include "ui/components/icon_view.h"
 #include "ui/components/label.h"
+#include "ui/components/realm_color.h"
 #include "ui/theme/icons.h"
 
 #include <QFuture>
@@ -49,7 +50,7 @@ RewardSheet::RewardSheet(QWidget* host, const Reward& reward, const QString& tit
     auto* hero = new IconView(theme::icon(reward.promotion ? "workspace_premium" : "auto_awesome"),
                               kHeroIconSize);
     hero->setObjectName(QStringLiteral("rewardIcon"));
-    hero->setFixedColor(gold);
+    theme::followGraphicTone(*hero, gold);
     content->addWidget(hero, 0, Qt::AlignHCenter);
 
     auto* heading = wrappedLabel(title, TypeStyle::headlineSmall);
@@ -79,7 +80,7 @@ RewardSheet::RewardSheet(QWidget* host, const Reward& reward, const QString& tit
     rows->setContentsMargins(0, theme::kSpace4, 0, theme::kSpace4);
     for (const std::string& tierUp : reward.tierUps) {
         auto* icon = new IconView(theme::icon("trending_up"), theme::kIconSize);
-        icon->setFixedColor(QColor::fromRgb(theme::kGreen));
+        theme::followTextTone(*icon, QColor::fromRgb(theme::kGreen));
         // Tier and badge texts start at the same place.
         icon->setFixedWidth(kBadgeIconSize);
         auto* text = new QVBoxLayout();
@@ -91,7 +92,7 @@ RewardSheet::RewardSheet(QWidget* host, const Reward& reward, const QString& tit
     for (const BadgeDef& badge : reward.badges) {
         auto* icon = new IconView(theme::iconFor(fromUtf8(badge.icon)), kBadgeIconSize);
         icon->setObjectName(QStringLiteral("rewardBadgeIcon"));
-        icon->setFixedColor(gold);
+        theme::followTextTone(*icon, gold);
         auto* text = new QVBoxLayout();
         text->setSpacing(2);
         auto* line = wrappedLabel(QStringLiteral("Badge unlocked: ") + fromUtf8(badge.name),

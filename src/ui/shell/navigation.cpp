@@ -2,6 +2,7 @@
 
 #include "ui/components/icon_view.h"
 #include "ui/components/paint.h"
+#include "ui/components/realm_color.h"
 #include "ui/components/state_layer.h"
 #include "ui/theme/theme.h"
 
@@ -150,7 +151,7 @@ Navigation::Navigation(Kind kind, const std::vector<Item>& items, QWidget* paren
         layout->setSpacing(theme::kSpace8);
         auto* medal = new IconView(theme::icon("workspace_premium"), kRailMedalSize);
         medal->setObjectName(QStringLiteral("railMedal"));
-        medal->setFixedColor(QColor::fromRgb(theme::kGold));
+        theme::followGraphicTone(*medal, QColor::fromRgb(theme::kGold));
         layout->addWidget(medal, 0, Qt::AlignHCenter);
         layout->addSpacing(theme::kSpace24);
     } else {

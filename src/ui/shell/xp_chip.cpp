@@ -3,6 +3,7 @@
 #include "ui/components/icon_view.h"
 #include "ui/components/label.h"
 #include "ui/components/paint.h"
+#include "ui/components/realm_color.h"
 #include "ui/theme/icons.h"
 
 #include <QHBoxLayout>
@@ -25,7 +26,7 @@ XpChip::XpChip(QWidget* parent)
     row->setContentsMargins(theme::kSpace8, 0, theme::kSpace12, 0);
     row->setSpacing(theme::kSpace4);
     auto* sparkle = new IconView(theme::icon("auto_awesome"), kSparkleSize);
-    sparkle->setFixedColor(QColor::fromRgb(theme::kGold));
+    theme::followTextTone(*sparkle, QColor::fromRgb(theme::kGold));
     row->addWidget(sparkle);
     _text->setWeight(QFont::Bold);
     _text->setObjectName(QStringLiteral("xpText"));
