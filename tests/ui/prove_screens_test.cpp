@@ -382,7 +382,9 @@ TEST_F(ProvePages, ModuleExamFromTheRealmPageReturnsThereWithTheNewBest) {
 
     auto* exam = withXp.top<MockExamScreen>();
     ASSERT_NE(exam, nullptr);
-    const std::size_t count = track.questions().size();
+    // The practice module exam draws as many questions as the module says.
+    const auto count = static_cast<std::size_t>(track.module->examQuestions);
+    ASSERT_LT(count, track.questions().size());
     EXPECT_EQ(exam->questions().size(), count);
     EXPECT_EQ(exam->kind(), MockKind::module);
     EXPECT_THAT(exam->realms(), ElementsAre(track.id));

@@ -26,6 +26,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orvanta {
 
 namespace {
@@ -117,8 +119,13 @@ ModulePanel::ModulePanel(const Realm& realm, const PageContext& context, QWidget
 
     _exam->setObjectName(QStringLiteral("moduleExamButton"));
     _exam->setIcon(theme::icon("timer"));
-    _exam->setText(QStringLiteral("Practice module exam · ") +
-                   learn::number(static_cast<std::int64_t>(realm.questions().size())) +
+    // As many questions as the practice exam draws: the module's figure, or the
+    // whole bank when it holds fewer.
+    auto asked = static_cast<std::int64_t>(realm.questions().size());
+    if (realm.module && realm.module->examQuestions > 0) {
+        asked = std::min(asked, realm.module->examQuestions);
+    }
+    _exam->setText(QStringLiteral("Practice module exam · ") + learn::number(asked) +
                    QStringLiteral(" questions"));
     _exam->setVisible(static_cast<bool>(context.openModuleExam));
     if (context.openModuleExam) {
