@@ -2,6 +2,7 @@
 
 #include "app/state/app_controller.h"
 #include "app/sync/cloud_sync.h"
+#include "ui/account/cloud_sync_card.h"
 #include "ui/account/confirm_email_screen.h"
 #include "ui/learn/learn_screen.h"
 #include "ui/log/log_screen.h"
@@ -13,6 +14,7 @@
 #include "ui/prove/prove_screen.h"
 #include "ui/quest/quest_screen.h"
 #include "ui/shell/home_shell.h"
+#include "ui/update/update_card.h"
 
 #include <QVBoxLayout>
 
@@ -109,7 +111,14 @@ QWidget* RootPage::_makeHome() {
     shell->setPage(HomeShell::learn, new LearnScreen(home));
     shell->setPage(HomeShell::log, new LogScreen(home));
     shell->setPage(HomeShell::prove, new ProveScreen(home));
-    shell->setPage(HomeShell::profile, new ProfileScreen(home));
+    auto* profile = new ProfileScreen(home);
+    if (home.sync != nullptr) {
+        profile->setSyncCard(new CloudSyncCard(home));
+    }
+    if (home.updater != nullptr) {
+        profile->setUpdateCard(new UpdateCard(*home.updater));
+    }
+    shell->setPage(HomeShell::profile, profile);
     _home = shell;
     // The intro plays once, and only when home is the first page of the run.
     if (_intro != Intro::undecided) {
