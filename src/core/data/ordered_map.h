@@ -11,9 +11,15 @@
 namespace orvanta {
 
 // Hashes std::string and std::string_view alike, so lookups need no copy.
+//
+// Deliberately not noexcept: libstdc++ stores each element's hash beside it
+// only for hashers that may throw (or that it does not know to be cheap), and
+// without stored hashes every probe of a crowded bucket hashes the text of
+// each element it passes. With ids of twenty-odd characters that was most of
+// the time a merge of 20,000 cards took.
 struct TextHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept {
+    std::size_t operator()(std::string_view text) const { // NOLINT(performance-noexcept-*)
         return std::hash<std::string_view>{}(text);
     }
 };

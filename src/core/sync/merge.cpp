@@ -349,9 +349,20 @@ public:
             entries.reserve(count);
             index.reserve(count);
         }
-        const Json* find(std::string_view key) const {
+        static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+        // The position of `key`, or kNone. The three sides of a merge mostly
+        // hold the same ids in the same order, so the position the key has on
+        // another side is tried before the hash table.
+        std::size_t position(std::string_view key, std::size_t hint) const {
+            if (hint < entries.size() && entries[hint].first == key) {
+                return hint;
+            }
             const auto found = index.find(key);
-            return found == index.end() ? nullptr : entries[found->second].second;
+            return found == index.end() ? kNone : found->second;
+        }
+        const Json* find(std::string_view key, std::size_t hint) const {
+            const std::size_t at = position(key, hint);
+            return at == kNone ? nullptr : entries[at].second;
         }
         // A repeated key keeps its first position and takes the later value.
         void put(std::string_view key, const Json* value) {
@@ -373,46 +384,65 @@ public:
         return keyed;
     }
 
+    // What a keyed merge kept: the value for each of this device's entries,
+    // and for each of the other side's entries either its position among this
+    // device's or, when this device lacks it, the value kept. Null where the
+    // entry is gone.
+    struct KeyedMerge {
+        std::vector<const Json*> local;
+        std::vector<std::size_t> remoteInLocal;
+        std::vector<const Json*> remoteOnly;
+    };
+
     // Entries added on one side stay; an entry deleted on one side and left
     // unchanged on the other stays deleted; one deleted on one side but changed
     // on the other comes back with the change; an entry changed on both sides
     // is settled by `resolve`. A null value counts as missing.
-    Keyed keyed(const Keyed& b, const Keyed& l, const Keyed& r, const Resolve& resolve,
-                const std::string& path) const {
-        Keyed merged;
-        merged.reserve(l.entries.size() + r.entries.size());
-        const auto mergeKey = [&](std::string_view key, const Json* lv, const Json* rv) {
-            const Json* bv = _noBase ? nullptr : b.find(key);
+    KeyedMerge keyed(const Keyed& b, const Keyed& l, const Keyed& r, const Resolve& resolve,
+                     const std::string& path) const {
+        const auto mergeKey = [&](std::string_view key, std::size_t hint, const Json* lv,
+                                  const Json* rv) -> const Json* {
+            const Json* bv = _noBase ? nullptr : b.find(key, hint);
             if (missing(bv)) {
                 bv = nullptr;
             }
-            const Json* kept = nullptr;
             if (missing(rv)) {
                 if (missing(lv)) {
-                    return;
+                    return nullptr;
                 }
-                kept = (bv != nullptr && jsonEquals(*bv, *lv)) ? nullptr : lv;
-            } else if (missing(lv)) {
-                kept = (bv != nullptr && jsonEquals(*bv, *rv)) ? nullptr : rv;
-            } else if (jsonEquals(*lv, *rv)) {
-                kept = lv;
-            } else if (bv != nullptr && jsonEquals(*bv, *lv)) {
-                kept = rv;
-            } else if (bv != nullptr && jsonEquals(*bv, *rv)) {
-                kept = lv;
-            } else {
-                kept = resolve(*lv, *rv, keyPath(path, key));
+                return (bv != nullptr && jsonEquals(*bv, *lv)) ? nullptr : lv;
             }
-            if (kept != nullptr) {
-                merged.put(key, kept);
+            if (missing(lv)) {
+                return (bv != nullptr && jsonEquals(*bv, *rv)) ? nullptr : rv;
             }
+            if (jsonEquals(*lv, *rv)) {
+                return lv;
+            }
+            if (bv != nullptr && jsonEquals(*bv, *lv)) {
+                return rv;
+            }
+            if (bv != nullptr && jsonEquals(*bv, *rv)) {
+                return lv;
+            }
+            return resolve(*lv, *rv, keyPath(path, key));
         };
-        for (const auto& [key, lv] : l.entries) {
-            mergeKey(key, lv, r.find(key));
+        KeyedMerge merged;
+        merged.local.resize(l.entries.size(), nullptr);
+        merged.remoteInLocal.assign(r.entries.size(), Keyed::kNone);
+        merged.remoteOnly.resize(r.entries.size(), nullptr);
+        for (std::size_t i = 0; i < l.entries.size(); ++i) {
+            const auto& [key, lv] = l.entries[i];
+            const std::size_t at = r.position(key, i);
+            if (at != Keyed::kNone) {
+                merged.remoteInLocal[at] = i;
+            }
+            merged.local[i] =
+                mergeKey(key, i, lv, at == Keyed::kNone ? nullptr : r.entries[at].second);
         }
-        for (const auto& [key, rv] : r.entries) {
-            if (l.index.find(key) == l.index.end()) {
-                mergeKey(key, nullptr, rv);
+        for (std::size_t j = 0; j < r.entries.size(); ++j) {
+            if (merged.remoteInLocal[j] == Keyed::kNone) {
+                const auto& [key, rv] = r.entries[j];
+                merged.remoteOnly[j] = mergeKey(key, j, nullptr, rv);
             }
         }
         return merged;
@@ -420,10 +450,20 @@ public:
 
     Json keyedMap(const Json& b, const Json& l, const Json& r, const Resolve& resolve,
                   const std::string& path) const {
-        const Keyed merged = keyed(keyedObject(b), keyedObject(l), keyedObject(r), resolve, path);
+        const Keyed lk = keyedObject(l);
+        const Keyed rk = keyedObject(r);
+        const KeyedMerge merged = keyed(keyedObject(b), lk, rk, resolve, path);
+        // This device's keys in its order, then those only the other side has.
         Json result = Json::object();
-        for (const auto& [key, value] : merged.entries) {
-            appendNew(result, std::string(key), *value);
+        for (std::size_t i = 0; i < lk.entries.size(); ++i) {
+            if (merged.local[i] != nullptr) {
+                appendNew(result, std::string(lk.entries[i].first), *merged.local[i]);
+            }
+        }
+        for (std::size_t j = 0; j < rk.entries.size(); ++j) {
+            if (merged.remoteOnly[j] != nullptr) {
+                appendNew(result, std::string(rk.entries[j].first), *merged.remoteOnly[j]);
+            }
         }
         return result;
     }
@@ -454,22 +494,27 @@ public:
         };
         const Keyed lk = toKeyed(ll);
         const Keyed rk = toKeyed(rl);
-        const Keyed merged = keyed(toKeyed(bl), lk, rk, resolve, path);
+        const KeyedMerge merged = keyed(toKeyed(bl), lk, rk, resolve, path);
 
-        std::vector<bool> emitted(merged.entries.size(), false);
         std::vector<const Json*> output;
-        output.reserve(merged.entries.size());
-        const auto emit = [&](const Keyed& side) {
-            for (const auto& [key, value] : side.entries) {
-                const auto found = merged.index.find(key);
-                if (found != merged.index.end() && !emitted[found->second]) {
-                    emitted[found->second] = true;
-                    output.push_back(merged.entries[found->second].second);
-                }
+        output.reserve(lk.entries.size() + rk.entries.size());
+        std::vector<bool> inRemote(lk.entries.size(), false);
+        for (std::size_t j = 0; j < rk.entries.size(); ++j) {
+            const std::size_t i = merged.remoteInLocal[j];
+            const Json* kept = merged.remoteOnly[j];
+            if (i != Keyed::kNone) {
+                inRemote[i] = true;
+                kept = merged.local[i];
             }
-        };
-        emit(rk);
-        emit(lk);
+            if (kept != nullptr) {
+                output.push_back(kept);
+            }
+        }
+        for (std::size_t i = 0; i < lk.entries.size(); ++i) {
+            if (!inRemote[i] && merged.local[i] != nullptr) {
+                output.push_back(merged.local[i]);
+            }
+        }
 
         if (sortByDate) {
             for (std::size_t i = 0; i < output.size(); ++i) {
@@ -650,8 +695,11 @@ bool objectsEqual(const Json& a, const Json& b, std::size_t depth) {
     // Small objects are cheaper to search in place than to index.
     constexpr std::size_t kIndexFrom = 16;
     if (a.size() < kIndexFrom) {
-        for (auto it = a.begin(); it != a.end(); ++it) {
-            const auto other = b.find(it.key());
+        // Objects written by the same code list their keys in the same order,
+        // so the key at the same place is tried first.
+        auto same = b.begin();
+        for (auto it = a.begin(); it != a.end(); ++it, ++same) {
+            const auto other = same.key() == it.key() ? same : b.find(it.key());
             if (other == b.end() || !equalAt(it.value(), *other, depth + 1)) {
                 return false;
             }
