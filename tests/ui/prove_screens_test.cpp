@@ -479,8 +479,7 @@ TEST_F(ProvePages, ModuleExamFromTheRealmPageReturnsThereWithTheNewBest) {
         test::text(result, "resultNote"),
         QStringLiteral("CIM grade bands: Pass 60%, Merit 70%, Distinction 80%. Your grade: ") +
             band + QStringLiteral("."));
-    ASSERT_NE(test::childOrNone<Card>(result, "promotionCard"), nullptr);
-    EXPECT_THAT(texts(*test::childOrNone<Card>(result, "promotionCard"), "cardTitle"),
+    EXPECT_THAT(texts(*test::child<Card>(result, "promotionCard"), "cardTitle"),
                 ElementsAre(QStringLiteral("Promoted to Marketing Executive!")));
     QStringList badges;
     for (Card* card : test::children<Card>(result, "badgeCard")) {
@@ -513,8 +512,7 @@ TEST_F(ProvePages, PractiseTheOnesYouMissedOpensTheQuizOverExactlyThose) {
     exam->submit();
     auto* result = rig.top<MockResultScreen>();
     ASSERT_NE(result, nullptr);
-    ASSERT_NE(test::childOrNone<Button>(result, "practiseMissed"), nullptr);
-    test::childOrNone<Button>(result, "practiseMissed")->click();
+    test::child<Button>(result, "practiseMissed")->click();
     auto* quiz = rig.top<QuizScreen>();
     ASSERT_NE(quiz, nullptr);
     EXPECT_EQ(quiz->title(), QStringLiteral("Retry missed questions"));
