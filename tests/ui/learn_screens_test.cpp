@@ -9,6 +9,7 @@
 #include "app/state/app_controller.h"
 #include "support/app/qt_wait.h"
 #include "support/core/content_builder.h"
+#include "support/ui/named_widgets.h"
 #include "support/ui/study_rig.h"
 #include "support/ui/theme_pins.h"
 #include "ui/components/bar.h"
@@ -296,7 +297,7 @@ TEST_F(LearnPages, CaseStudyPageLeadsToItsQuestionsInItsPlace) {
     ASSERT_NE(quiz, nullptr);
     EXPECT_EQ(quiz->title(), QStringLiteral("Case launch"));
     EXPECT_EQ(quiz->questions().size(), 4u);
-    quiz->topBar()->backButton()->click();
+    test::child<TopBar>(quiz, "topBar")->backButton()->click();
     EXPECT_EQ(rig.top<RealmScreen>(), realm);
 }
 
@@ -380,7 +381,7 @@ TEST_F(LearnPages, CompletingALessonShowsTheRewardThenTheCheckInItsPlace) {
     EXPECT_EQ(check->title(), QStringLiteral("Check yourself"));
     EXPECT_EQ(check->questions().size(), 3u);
 
-    check->topBar()->backButton()->click();
+    test::child<TopBar>(check, "topBar")->backButton()->click();
     EXPECT_EQ(rig.top<RealmScreen>(), realm);
     EXPECT_TRUE(realm->skillTiles()[0]->showsLessonDone());
 
@@ -413,7 +414,7 @@ TEST_F(LearnPages, PractiseThisSkillOpensEveryQuestionOfTheSkillOverTheLesson) {
     ASSERT_NE(quiz, nullptr);
     EXPECT_EQ(quiz->title(), QStringLiteral("Skill comms.pr practice"));
     EXPECT_EQ(quiz->questions().size(), 4u);
-    quiz->topBar()->backButton()->click();
+    test::child<TopBar>(quiz, "topBar")->backButton()->click();
     EXPECT_EQ(rig.top<LessonScreen>(), lesson);
 }
 
@@ -500,8 +501,8 @@ TEST(LearnPagesShipped, NextLessonNamesTheRealmsNextLessonThenTheNextRealms) {
     ASSERT_GE(first.skills.size(), 2u);
     const auto finish = [](QuizScreen* quiz) {
         while (!quiz->isFinished()) {
-            quiz->optionButtons().front()->click();
-            quiz->nextButton()->click();
+            test::children<OptionButton>(quiz, "optionButton").front()->click();
+            test::child<Button>(quiz, "nextButton")->click();
         }
     };
 
@@ -513,11 +514,10 @@ TEST(LearnPagesShipped, NextLessonNamesTheRealmsNextLessonThenTheNextRealms) {
     ASSERT_TRUE(test::waitUntil([&] { return rig.top<QuizScreen>() != nullptr; }));
     QuizScreen* check = rig.top<QuizScreen>();
     finish(check);
-    ASSERT_NE(check->nextLessonButton(), nullptr);
-    EXPECT_EQ(check->nextLessonButton()->text(),
-              QStringLiteral("Next lesson: ") +
-                  QString::fromStdString(first.skills[1].lesson.title));
-    check->nextLessonButton()->click();
+    auto* nextLesson = test::child<Button>(check, "nextLesson");
+    EXPECT_EQ(nextLesson->text(), QStringLiteral("Next lesson: ") +
+                                      QString::fromStdString(first.skills[1].lesson.title));
+    nextLesson->click();
     ASSERT_NE(rig.top<LessonScreen>(), nullptr);
     EXPECT_EQ(rig.top<LessonScreen>()->skillId(), first.skills[1].id);
     rig.stack().pop(rig.top<LessonScreen>());
@@ -529,8 +529,7 @@ TEST(LearnPagesShipped, NextLessonNamesTheRealmsNextLessonThenTheNextRealms) {
     rig.top<RealmScreen>()->openPractice();
     QuizScreen* practice = rig.top<QuizScreen>();
     finish(practice);
-    ASSERT_NE(practice->nextLessonButton(), nullptr);
-    EXPECT_EQ(practice->nextLessonButton()->text(),
+    EXPECT_EQ(test::child<Button>(practice, "nextLesson")->text(),
               QStringLiteral("Next lesson: ") +
                   QString::fromStdString(content.realms()[1].skills[0].lesson.title));
 }
@@ -551,14 +550,14 @@ TEST(LearnPagesShipped, AnswerLeavesThePagesUnderneathInPlace) {
     auto* quiz = rig.top<QuizScreen>();
     ASSERT_FALSE(quiz->questions().empty());
 
-    quiz->optionButtons().front()->click();
-    quiz->nextButton()->click();
+    test::children<OptionButton>(quiz, "optionButton").front()->click();
+    test::child<Button>(quiz, "nextButton")->click();
     QApplication::processEvents();
-    quiz->optionButtons().front()->click();
+    test::children<OptionButton>(quiz, "optionButton").front()->click();
     QApplication::processEvents();
     EXPECT_TRUE(quiz->picked());
 
-    quiz->topBar()->backButton()->click();
+    test::child<TopBar>(quiz, "topBar")->backButton()->click();
     EXPECT_EQ(rig.top<RealmScreen>(), realm);
     EXPECT_EQ(realm->skillTiles(), tiles); // refreshed in place, not rebuilt
 }

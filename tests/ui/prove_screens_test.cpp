@@ -6,6 +6,7 @@
 #include "app/state/app_controller.h"
 #include "core/domain/fsrs.h"
 #include "support/ui/app_rig.h"
+#include "support/ui/named_widgets.h"
 #include "support/ui/study_rig.h"
 #include "support/ui/theme_pins.h"
 #include "ui/components/bar.h"
@@ -44,6 +45,31 @@ QStringList texts(const QWidget& root, const char* name) {
         found << label->text();
     }
     return found;
+}
+
+std::vector<RadioRow*> optionRows(const MockExamScreen* exam) {
+    return test::children<RadioRow>(exam, "examOption");
+}
+
+std::vector<QuestionChip*> chips(const MockExamScreen* exam) {
+    return test::children<QuestionChip>(exam, "questionChip");
+}
+
+std::vector<MissedQuestionCard*> missedCards(const MockResultScreen* result) {
+    return test::children<MissedQuestionCard>(result, "missedCard");
+}
+
+// The exam's leave dialog while it is open (not on its way out); none when
+// there is none.
+Dialog* leaveDialog(const MockExamScreen* exam) {
+    Dialog* open = nullptr;
+    for (Dialog* dialog : exam->window()->findChildren<Dialog*>(QStringLiteral("leaveDialog"))) {
+        if (!dialog->isClosing()) {
+            EXPECT_EQ(open, nullptr) << "two leave dialogs open";
+            open = dialog;
+        }
+    }
+    return open;
 }
 
 // The option index that is not the question's answer.
@@ -123,9 +149,10 @@ TEST_F(ProvePages, SetupTakesExactlyTwoAreasInTheOrderTicked) {
     EXPECT_EQ(exam->minutes(), 30);
     EXPECT_THAT(exam->realms(), ElementsAre(content().realms()[1].id, content().realms()[5].id));
     ASSERT_EQ(exam->questions().size(), 18u);
-    EXPECT_EQ(exam->clock()->text(), QStringLiteral("30:00"));
-    EXPECT_EQ(exam->topBar()->title(), QStringLiteral("General marketing knowledge"));
-    EXPECT_EQ(exam->positionText(), QStringLiteral("Question 1 of 18"));
+    EXPECT_EQ(test::child<ExamClock>(exam, "examClock")->text(), QStringLiteral("30:00"));
+    EXPECT_EQ(test::child<TopBar>(exam, "topBar")->title(),
+              QStringLiteral("General marketing knowledge"));
+    EXPECT_EQ(test::text(exam, "questionPosition"), QStringLiteral("Question 1 of 18"));
     EXPECT_EQ(exam->sectionOf(8), QString::fromStdString(content().realms()[1].name));
     EXPECT_EQ(exam->sectionOf(17), QString::fromStdString(content().realms()[5].name));
     EXPECT_EQ(exam->sectionOf(18), QString());
@@ -145,30 +172,32 @@ TEST_F(ProvePages, TwelveOfEighteenAnsweredLeavesSixMissedWithoutAnAnswer) {
         exam->choose(questions[i].answer);
     }
     exam->goTo(17);
-    EXPECT_EQ(exam->submitButton()->text(), QStringLiteral("Submit (12/18 answered)"));
-    EXPECT_TRUE(exam->nextButton()->isHidden());
-    EXPECT_DOUBLE_EQ(exam->answeredBar()->value(), 12.0 / 18.0);
+    EXPECT_EQ(test::child<Button>(exam, "examSubmit")->text(),
+              QStringLiteral("Submit (12/18 answered)"));
+    EXPECT_TRUE(test::child<Button>(exam, "examNext")->isHidden());
+    EXPECT_DOUBLE_EQ(test::child<Bar>(exam, "answeredBar")->value(), 12.0 / 18.0);
     const DateTime submittedAt = rig.controller().now();
-    exam->submitButton()->click();
+    test::child<Button>(exam, "examSubmit")->click();
 
     auto* result = rig.top<MockResultScreen>();
     ASSERT_NE(result, nullptr);
     ASSERT_EQ(rig.controller().state().mocks.size(), 1u);
     // General 8/8, the first area 4/5, the second 0/5: not passed, 50 XP.
-    EXPECT_EQ(result->headingText(), QStringLiteral("Not yet, but you're closer"));
-    EXPECT_EQ(result->scoreText(), QStringLiteral("12/18 correct · +50 XP"));
-    EXPECT_EQ(result->noteText(),
+    EXPECT_EQ(test::text(result, "resultHeading"), QStringLiteral("Not yet, but you're closer"));
+    EXPECT_EQ(test::text(result, "resultScore"), QStringLiteral("12/18 correct · +50 XP"));
+    EXPECT_EQ(test::text(result, "resultNote"),
               QStringLiteral("Each section needs 70% to pass (practice setting)."));
-    ASSERT_EQ(result->sectionCards().size(), 3u);
-    EXPECT_THAT(texts(*result->sectionCards()[2], "sectionCount"),
-                ElementsAre(QStringLiteral("0/5")));
+    const std::vector<Card*> sections = test::children<Card>(result, "sectionCard");
+    ASSERT_EQ(sections.size(), 3u);
+    EXPECT_THAT(texts(*sections[2], "sectionCount"), ElementsAre(QStringLiteral("0/5")));
 
     ASSERT_EQ(result->missed().size(), 6u);
-    ASSERT_EQ(result->missedCards().size(), 6u);
+    const std::vector<MissedQuestionCard*> cards = missedCards(result);
+    ASSERT_EQ(cards.size(), 6u);
     for (std::size_t i = 0; i < 6; ++i) {
         const Question& question = questions[12 + i];
         EXPECT_EQ(result->missed()[i].id, question.id);
-        ExpansionCard* card = result->missedCards()[i];
+        ExpansionCard* card = cards[i];
         EXPECT_EQ(card->header()->text(), QString::fromStdString(question.stem));
         EXPECT_TRUE(texts(*card, "yourAnswer").isEmpty());
         EXPECT_THAT(texts(*card, "correctAnswer"),
@@ -193,7 +222,7 @@ TEST_F(ProvePages, AWrongAnswerShowsBothAnswersInRedAndGreen) {
     exam->submit();
     auto* result = rig.top<MockResultScreen>();
     ASSERT_NE(result, nullptr);
-    ExpansionCard* card = result->missedCards().front();
+    ExpansionCard* card = missedCards(result).front();
     EXPECT_THAT(
         texts(*card, "yourAnswer"),
         ElementsAre(QStringLiteral("Your answer: ") +
@@ -203,7 +232,7 @@ TEST_F(ProvePages, AWrongAnswerShowsBothAnswersInRedAndGreen) {
                   ->palette()
                   .color(QPalette::WindowText),
               QColor::fromRgb(theme::kRed));
-    EXPECT_EQ(result->missedCards().size(), 18u);
+    EXPECT_EQ(missedCards(result).size(), 18u);
 }
 
 // Under "Your answer", a missed question says why the option chosen is wrong;
@@ -226,9 +255,10 @@ TEST_F(ProvePages, AMissedAnswerSaysWhyTheOptionChosenIsWrong) {
         storedResult(rig.controller().now(), MockKind::chartered, {skill.realmId}, 0, 2),
         Reward()));
     auto* result = rig.top<MockResultScreen>();
-    ASSERT_EQ(result->missedCards().size(), 2u);
+    const std::vector<MissedQuestionCard*> cards = missedCards(result);
+    ASSERT_EQ(cards.size(), 2u);
 
-    MissedQuestionCard* card = result->missedCards()[0];
+    MissedQuestionCard* card = cards[0];
     card->setExpanded(true, Animate::no);
     EXPECT_EQ(card->whyText(), QStringLiteral("That option mixes up reach and frequency."));
     const QWidget* yours = card->findChild<Label*>(QStringLiteral("yourAnswer"));
@@ -237,25 +267,25 @@ TEST_F(ProvePages, AMissedAnswerSaysWhyTheOptionChosenIsWrong) {
     EXPECT_EQ(why->parentWidget()->layout()->indexOf(why),
               why->parentWidget()->layout()->indexOf(yours) + 1);
 
-    EXPECT_EQ(result->missedCards()[1]->whyText(), QString());
-    EXPECT_FALSE(result->missedCards()[1]->yourAnswerText().isEmpty());
-    EXPECT_EQ(result->missedCards()[1]->explanationText(),
-              QString::fromStdString(plain.explanation));
+    EXPECT_EQ(cards[1]->whyText(), QString());
+    EXPECT_FALSE(cards[1]->yourAnswerText().isEmpty());
+    EXPECT_EQ(cards[1]->explanationText(), QString::fromStdString(plain.explanation));
 }
 
 TEST_F(ProvePages, ClockTurnsRedAtOneFiftyNineAndSubmitsItselfOnceAtZero) {
     MockExamScreen* exam = startAssessment();
     exam->choose(exam->questions().front().answer);
     EXPECT_TRUE(exam->isTimerRunning());
+    const ExamClock* clock = test::child<ExamClock>(exam, "examClock");
 
     rig.advance(28min);
     exam->tick();
-    EXPECT_EQ(exam->clock()->text(), QStringLiteral("02:00"));
-    EXPECT_FALSE(exam->clock()->isWarning());
+    EXPECT_EQ(clock->text(), QStringLiteral("02:00"));
+    EXPECT_FALSE(clock->isWarning());
     rig.advance(1s);
     exam->tick();
-    EXPECT_EQ(exam->clock()->text(), QStringLiteral("01:59"));
-    EXPECT_TRUE(exam->clock()->isWarning());
+    EXPECT_EQ(clock->text(), QStringLiteral("01:59"));
+    EXPECT_TRUE(clock->isWarning());
 
     // The wall clock moving on two hours neither ends the exam nor changes
     // the time left: only the monotonic stopwatch counts.
@@ -270,7 +300,7 @@ TEST_F(ProvePages, ClockTurnsRedAtOneFiftyNineAndSubmitsItselfOnceAtZero) {
     const QPointer<MockExamScreen> gone = exam;
     exam->tick();
     // A tap in the same turn of the event loop does not submit again.
-    exam->submitButton()->click();
+    test::child<Button>(exam, "examSubmit")->click();
     exam->tick();
     EXPECT_EQ(rig.controller().state().mocks.size(), 1u);
     EXPECT_EQ(rig.controller().state().mocks.front().seconds, 30 * 60);
@@ -287,7 +317,7 @@ TEST_F(ProvePages, GoingBackKeepsTheChoiceAndTheOptionOrder) {
     const std::vector<std::int64_t> firstOrder = exam->orders()[0];
     const std::vector<QString> shown = [&] {
         std::vector<QString> t;
-        for (RadioRow* row : exam->optionRows()) {
+        for (RadioRow* row : optionRows(exam)) {
             t.push_back(row->text());
         }
         return t;
@@ -295,46 +325,48 @@ TEST_F(ProvePages, GoingBackKeepsTheChoiceAndTheOptionOrder) {
 
     QTest::keyClick(exam, Qt::Key_2);
     EXPECT_EQ(*exam->answers().find(exam->questions()[0].id), firstOrder[1]);
-    EXPECT_TRUE(exam->optionRows()[1]->isChecked());
-    EXPECT_TRUE(exam->chips()[0]->isAnswered());
+    EXPECT_TRUE(optionRows(exam)[1]->isChecked());
+    EXPECT_TRUE(chips(exam)[0]->isAnswered());
 
     // The arrows move between questions even from an option, which would
     // otherwise take them for itself.
-    exam->optionRows()[1]->setFocus();
-    QTest::keyClick(exam->optionRows()[1], Qt::Key_Right);
+    optionRows(exam)[1]->setFocus();
+    QTest::keyClick(optionRows(exam)[1], Qt::Key_Right);
     EXPECT_EQ(exam->index(), 1u);
-    EXPECT_EQ(exam->positionText(), QStringLiteral("Question 2 of 18"));
-    EXPECT_TRUE(exam->chips()[1]->isCurrent());
+    EXPECT_EQ(test::text(exam, "questionPosition"), QStringLiteral("Question 2 of 18"));
+    EXPECT_TRUE(chips(exam)[1]->isCurrent());
     QTest::keyClick(exam, Qt::Key_1);
-    exam->backButton()->click();
+    test::child<Button>(exam, "examBack")->click();
     EXPECT_EQ(exam->index(), 0u);
-    ASSERT_EQ(exam->optionRows().size(), shown.size());
+    const std::vector<RadioRow*> rows = optionRows(exam);
+    ASSERT_EQ(rows.size(), shown.size());
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        EXPECT_EQ(exam->optionRows()[i]->text(), shown[i]);
-        EXPECT_EQ(exam->optionRows()[i]->isChecked(), i == 1);
+        EXPECT_EQ(rows[i]->text(), shown[i]);
+        EXPECT_EQ(rows[i]->isChecked(), i == 1);
     }
     // Changing the answer replaces it.
     QTest::keyClick(exam, Qt::Key_3);
     EXPECT_EQ(*exam->answers().find(exam->questions()[0].id), firstOrder[2]);
     EXPECT_EQ(exam->answers().size(), 2u);
 
-    exam->chips()[9]->click();
+    chips(exam)[9]->click();
     EXPECT_EQ(exam->index(), 9u);
     QTest::keyClick(exam, Qt::Key_Left);
     EXPECT_EQ(exam->index(), 8u);
     // A button would move the focus with the arrows; here they still turn
     // the page.
-    QTest::keyClick(exam->chips()[3], Qt::Key_Right);
-    QTest::keyClick(exam->backButton(), Qt::Key_Left);
+    QTest::keyClick(chips(exam)[3], Qt::Key_Right);
+    QTest::keyClick(test::child<Button>(exam, "examBack"), Qt::Key_Left);
     EXPECT_EQ(exam->index(), 8u);
-    QTest::keyClick(exam->backButton(), Qt::Key_Left);
+    QTest::keyClick(test::child<Button>(exam, "examBack"), Qt::Key_Left);
     EXPECT_EQ(exam->index(), 7u);
     exam->goTo(8);
-    EXPECT_EQ(exam->chips()[8]->accessibleName(), QStringLiteral("Question 9, showing"));
-    EXPECT_EQ(exam->chips()[0]->accessibleName(), QStringLiteral("Question 1, answered"));
+    EXPECT_EQ(chips(exam)[8]->accessibleName(), QStringLiteral("Question 9, showing"));
+    EXPECT_EQ(chips(exam)[0]->accessibleName(), QStringLiteral("Question 1, answered"));
     EXPECT_EQ(exam->findChild<Label*>(QStringLiteral("questionPosition"))->accessibleName(),
               QStringLiteral("Question 9 of 18"));
-    EXPECT_EQ(exam->clock()->accessibleName(), QStringLiteral("Time left 30:00"));
+    EXPECT_EQ(test::child<ExamClock>(exam, "examClock")->accessibleName(),
+              QStringLiteral("Time left 30:00"));
 }
 
 TEST_F(ProvePages, EnterOnTheLastQuestionSubmitsAtOnce) {
@@ -344,10 +376,10 @@ TEST_F(ProvePages, EnterOnTheLastQuestionSubmitsAtOnce) {
     EXPECT_EQ(exam->index(), 1u);
     // Enter on the chip of the question shown moves on as well.
     exam->goTo(16);
-    QTest::keyClick(exam->chips()[16], Qt::Key_Return);
+    QTest::keyClick(chips(exam)[16], Qt::Key_Return);
     EXPECT_EQ(exam->index(), 17u);
-    exam->optionRows().front()->setFocus();
-    QTest::keyClick(exam->optionRows().front(), Qt::Key_Return);
+    optionRows(exam).front()->setFocus();
+    QTest::keyClick(optionRows(exam).front(), Qt::Key_Return);
     EXPECT_NE(rig.top<MockResultScreen>(), nullptr);
     EXPECT_EQ(rig.controller().state().mocks.size(), 1u);
 }
@@ -356,8 +388,8 @@ TEST_F(ProvePages, LeavingAsksAndStayKeepsEverythingWhileLeaveRecordsNothing) {
     const std::int64_t xp = rig.controller().state().xp;
     MockExamScreen* exam = startAssessment();
     exam->choose(exam->questions().front().answer);
-    exam->topBar()->backButton()->click();
-    Dialog* dialog = exam->leaveDialog();
+    test::child<TopBar>(exam, "topBar")->backButton()->click();
+    Dialog* dialog = leaveDialog(exam);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(rig.top<MockExamScreen>(), exam);
     dialog->findChild<Button*>(QStringLiteral("stayButton"))->click();
@@ -367,11 +399,11 @@ TEST_F(ProvePages, LeavingAsksAndStayKeepsEverythingWhileLeaveRecordsNothing) {
     EXPECT_EQ(exam->answers().size(), 1u);
     rig.advance(10s);
     exam->tick();
-    EXPECT_EQ(exam->clock()->text(), QStringLiteral("29:50"));
+    EXPECT_EQ(test::child<ExamClock>(exam, "examClock")->text(), QStringLiteral("29:50"));
 
     exam->setFocus();
     QTest::keyClick(exam, Qt::Key_Escape);
-    dialog = exam->leaveDialog();
+    dialog = leaveDialog(exam);
     ASSERT_NE(dialog, nullptr);
     const QPointer<MockExamScreen> leaving = exam;
     dialog->findChild<Button*>(QStringLiteral("leaveButton"))->click();
@@ -387,7 +419,7 @@ TEST_F(ProvePages, LeavingAsksAndStayKeepsEverythingWhileLeaveRecordsNothing) {
 TEST_F(ProvePages, TimeRunningOutWhileAskingSubmitsAndClosesTheDialog) {
     MockExamScreen* exam = startAssessment();
     exam->confirmLeave();
-    const QPointer<Dialog> dialog = exam->leaveDialog();
+    const QPointer<Dialog> dialog = leaveDialog(exam);
     ASSERT_FALSE(dialog.isNull());
     rig.advance(30min);
     exam->tick();
@@ -428,7 +460,7 @@ TEST_F(ProvePages, ModuleExamFromTheRealmPageReturnsThereWithTheNewBest) {
     EXPECT_EQ(exam->kind(), MockKind::module);
     EXPECT_THAT(exam->realms(), ElementsAre(track.id));
     EXPECT_EQ(exam->minutes(), static_cast<std::int64_t>(2 * count));
-    EXPECT_EQ(exam->topBar()->title(), QString::fromStdString(track.name));
+    EXPECT_EQ(test::child<TopBar>(exam, "topBar")->title(), QString::fromStdString(track.name));
     // Four in five right: Distinction.
     for (std::size_t i = 0; i < count; ++i) {
         exam->goTo(i);
@@ -439,24 +471,23 @@ TEST_F(ProvePages, ModuleExamFromTheRealmPageReturnsThereWithTheNewBest) {
 
     auto* result = withXp.top<MockResultScreen>();
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->headingText(), QStringLiteral("Boss beaten!"));
+    EXPECT_EQ(test::text(result, "resultHeading"), QStringLiteral("Boss beaten!"));
     const MockResult& stored0 = withXp.controller().state().mocks.back();
     const QString band =
         QString::fromStdString(std::string(assessment::gradeBand(assessment::score(stored0))));
     EXPECT_EQ(
-        result->noteText(),
+        test::text(result, "resultNote"),
         QStringLiteral("CIM grade bands: Pass 60%, Merit 70%, Distinction 80%. Your grade: ") +
             band + QStringLiteral("."));
-    ASSERT_NE(result->promotionCard(), nullptr);
-    EXPECT_THAT(texts(*result->promotionCard(), "cardTitle"),
+    EXPECT_THAT(texts(*test::child<Card>(result, "promotionCard"), "cardTitle"),
                 ElementsAre(QStringLiteral("Promoted to Marketing Executive!")));
     QStringList badges;
-    for (Card* card : result->badgeCards()) {
+    for (Card* card : test::children<Card>(result, "badgeCard")) {
         badges << texts(*card, "cardTitle");
     }
     EXPECT_TRUE(badges.contains(QStringLiteral("Badge unlocked: Module Ready")));
 
-    result->doneButton()->click();
+    test::child<Button>(result, "doneButton")->click();
     EXPECT_EQ(withXp.top<RealmScreen>(), realm);
     EXPECT_EQ(panel->bestText(), QStringLiteral("Best practice exam: ") +
                                      QString::number(mastery::percent(assessment::score(stored0))) +
@@ -481,8 +512,7 @@ TEST_F(ProvePages, PractiseTheOnesYouMissedOpensTheQuizOverExactlyThose) {
     exam->submit();
     auto* result = rig.top<MockResultScreen>();
     ASSERT_NE(result, nullptr);
-    ASSERT_NE(result->practiseButton(), nullptr);
-    result->practiseButton()->click();
+    test::child<Button>(result, "practiseMissed")->click();
     auto* quiz = rig.top<QuizScreen>();
     ASSERT_NE(quiz, nullptr);
     EXPECT_EQ(quiz->title(), QStringLiteral("Retry missed questions"));
@@ -578,16 +608,16 @@ TEST(ProveWindow, ClosingTheWindowMidExamAsks) {
 
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
-    ASSERT_NE(exam->leaveDialog(), nullptr);
-    exam->leaveDialog()->findChild<Button*>(QStringLiteral("stayButton"))->click();
+    ASSERT_NE(leaveDialog(exam), nullptr);
+    leaveDialog(exam)->findChild<Button*>(QStringLiteral("stayButton"))->click();
     QApplication::processEvents();
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(exam->isTimerRunning());
     EXPECT_EQ(exam->answers().size(), 1u);
 
     EXPECT_FALSE(window.close());
-    ASSERT_NE(exam->leaveDialog(), nullptr);
-    exam->leaveDialog()->findChild<Button*>(QStringLiteral("leaveButton"))->click();
+    ASSERT_NE(leaveDialog(exam), nullptr);
+    leaveDialog(exam)->findChild<Button*>(QStringLiteral("leaveButton"))->click();
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(rig.controller().state().mocks.empty());
 

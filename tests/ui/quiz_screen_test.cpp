@@ -3,6 +3,7 @@
 #include "app/state/app_controller.h"
 #include "support/app/qt_wait.h"
 #include "support/core/content_builder.h"
+#include "support/ui/named_widgets.h"
 #include "support/ui/study_rig.h"
 #include "support/ui/theme_pins.h"
 #include "ui/components/bar.h"
@@ -59,6 +60,18 @@ Question withReasons(const std::string& id) {
     return question;
 }
 
+std::vector<OptionButton*> options(const QuizScreen* quiz) {
+    return test::children<OptionButton>(quiz, "optionButton");
+}
+
+Button* nextButton(const QuizScreen* quiz) {
+    return test::child<Button>(quiz, "nextButton");
+}
+
+std::vector<MissedQuestionCard*> missedCards(const QuizScreen* quiz) {
+    return test::children<MissedQuestionCard>(quiz, "missedCard");
+}
+
 std::vector<std::string> ids(const std::vector<Question>& questions) {
     std::vector<std::string> result;
     for (const Question& question : questions) {
@@ -80,7 +93,7 @@ protected:
     }
 
     static OptionButton* button(QuizScreen& quiz, const QString& text) {
-        for (OptionButton* option : quiz.optionButtons()) {
+        for (OptionButton* option : options(&quiz)) {
             if (option->text() == text) {
                 return option;
             }
@@ -107,7 +120,7 @@ TEST_F(Quiz, ShuffledRightChoiceScoresRight) {
         QTest::mouseClick(button(*quiz, QStringLiteral("Right")), Qt::LeftButton);
         EXPECT_EQ(quiz->picked(), 2);
         EXPECT_EQ(quiz->correctCount(), 1);
-        EXPECT_EQ(quiz->feedbackTitle(), QStringLiteral("Correct!"));
+        EXPECT_EQ(test::text(quiz, "feedbackTitle"), QStringLiteral("Correct!"));
         EXPECT_EQ(button(*quiz, QStringLiteral("Right"))->mark(), OptionButton::Mark::correct);
         rig.stack().pop(quiz);
     }
@@ -116,19 +129,21 @@ TEST_F(Quiz, ShuffledRightChoiceScoresRight) {
 
 TEST_F(Quiz, WrongChoiceMarksBothAndExplains) {
     QuizScreen* quiz = open({thirdIsRight("x.q1")});
-    EXPECT_FALSE(quiz->feedbackCard()->isVisible());
-    EXPECT_FALSE(quiz->nextButton()->isVisible());
-    EXPECT_EQ(quiz->progressBar()->value(), 0.0);
+    auto* feedback = test::child<Card>(quiz, "feedbackCard");
+    auto* progress = test::child<Bar>(quiz, "quizProgress");
+    EXPECT_FALSE(feedback->isVisible());
+    EXPECT_FALSE(nextButton(quiz)->isVisible());
+    EXPECT_EQ(progress->value(), 0.0);
     QTest::mouseClick(button(*quiz, QStringLiteral("Wrong B")), Qt::LeftButton);
     EXPECT_EQ(quiz->correctCount(), 0);
-    EXPECT_EQ(quiz->feedbackTitle(), QStringLiteral("Not quite."));
-    EXPECT_TRUE(quiz->feedbackCard()->isVisible());
-    EXPECT_EQ(quiz->feedbackCard()->tint().rgb(), QColor::fromRgb(theme::kRed).rgb());
+    EXPECT_EQ(test::text(quiz, "feedbackTitle"), QStringLiteral("Not quite."));
+    EXPECT_TRUE(feedback->isVisible());
+    EXPECT_EQ(feedback->tint().rgb(), QColor::fromRgb(theme::kRed).rgb());
     EXPECT_EQ(button(*quiz, QStringLiteral("Wrong B"))->mark(), OptionButton::Mark::wrong);
     EXPECT_EQ(button(*quiz, QStringLiteral("Right"))->mark(), OptionButton::Mark::correct);
     EXPECT_EQ(button(*quiz, QStringLiteral("Wrong A"))->mark(), OptionButton::Mark::none);
-    EXPECT_EQ(quiz->progressBar()->value(), 1.0);
-    for (const OptionButton* option : quiz->optionButtons()) {
+    EXPECT_EQ(progress->value(), 1.0);
+    for (const OptionButton* option : options(quiz)) {
         EXPECT_FALSE(option->isEnabled());
     }
 }
@@ -139,25 +154,24 @@ TEST_F(Quiz, WrongChoiceMarksBothAndExplains) {
 TEST_F(Quiz, WrongChoiceLeadsWithWhyThatOptionIsWrong) {
     QuizScreen* quiz = open({withReasons("x.q1"), withReasons("x.q2"), thirdIsRight("x.q3")});
     QTest::mouseClick(button(*quiz, QStringLiteral("Wrong B")), Qt::LeftButton);
-    EXPECT_EQ(quiz->whyText(), QStringLiteral("B answers another question."));
-    EXPECT_EQ(quiz->explanationText(), QStringLiteral("Because."));
-    QVBoxLayout* card = quiz->feedbackCard()->contentLayout();
-    auto* why = quiz->feedbackCard()->findChild<Label*>(QStringLiteral("whyNot"));
-    auto* explanation = quiz->feedbackCard()->findChild<Label*>(QStringLiteral("explanation"));
-    ASSERT_NE(why, nullptr);
+    auto* feedback = test::child<Card>(quiz, "feedbackCard");
+    QVBoxLayout* card = feedback->contentLayout();
+    auto* why = test::child<Label>(feedback, "whyNot");
+    auto* explanation = test::child<Label>(feedback, "explanation");
     EXPECT_TRUE(why->isVisible());
+    EXPECT_EQ(why->text(), QStringLiteral("B answers another question."));
+    EXPECT_EQ(explanation->text(), QStringLiteral("Because."));
     EXPECT_LT(card->indexOf(why), card->indexOf(explanation));
 
-    quiz->nextButton()->click();
+    nextButton(quiz)->click();
     QTest::mouseClick(button(*quiz, QStringLiteral("Right")), Qt::LeftButton);
-    EXPECT_EQ(quiz->whyText(), QString());
     EXPECT_FALSE(why->isVisible());
 
-    quiz->nextButton()->click();
+    nextButton(quiz)->click();
     QTest::mouseClick(button(*quiz, QStringLiteral("Wrong C")), Qt::LeftButton);
-    EXPECT_EQ(quiz->feedbackTitle(), QStringLiteral("Not quite."));
+    EXPECT_EQ(test::text(quiz, "feedbackTitle"), QStringLiteral("Not quite."));
     EXPECT_FALSE(why->isVisible());
-    EXPECT_EQ(quiz->explanationText(), QStringLiteral("Because."));
+    EXPECT_EQ(explanation->text(), QStringLiteral("Because."));
 }
 
 // Ten asked, three missed: the summary folds those three with the choice made
@@ -174,14 +188,15 @@ TEST_F(Quiz, SummaryListsTheMissedAndPractisesExactlyThose) {
         QTest::mouseClick(
             button(*quiz, missed.contains(i) ? QStringLiteral("Wrong A") : QStringLiteral("Right")),
             Qt::LeftButton);
-        quiz->nextButton()->click();
+        nextButton(quiz)->click();
     }
     ASSERT_TRUE(quiz->isFinished());
-    EXPECT_EQ(quiz->summaryCountText(), QStringLiteral("7 of 10 correct"));
+    EXPECT_EQ(test::text(quiz, "summaryCount"), QStringLiteral("7 of 10 correct"));
     EXPECT_THAT(ids(quiz->missedQuestions()), testing::ElementsAre("x.q1", "x.q4", "x.q8"));
-    ASSERT_EQ(quiz->missedCards().size(), 3u);
+    const std::vector<MissedQuestionCard*> cards = missedCards(quiz);
+    ASSERT_EQ(cards.size(), 3u);
     for (std::size_t k = 0; k < 3; ++k) {
-        MissedQuestionCard* card = quiz->missedCards()[k];
+        MissedQuestionCard* card = cards[k];
         EXPECT_TRUE(card->isVisible());
         EXPECT_FALSE(card->isExpanded());
         EXPECT_EQ(card->header()->text(),
@@ -193,23 +208,23 @@ TEST_F(Quiz, SummaryListsTheMissedAndPractisesExactlyThose) {
         EXPECT_EQ(card->explanationText(), QStringLiteral("Because."));
     }
 
-    ASSERT_NE(quiz->practiseMissedButton(), nullptr);
-    ASSERT_NE(quiz->nextLessonButton(), nullptr);
-    EXPECT_EQ(quiz->practiseMissedButton()->text(), QStringLiteral("Practise the ones you missed"));
-    EXPECT_EQ(quiz->nextLessonButton()->text(), QStringLiteral("Next lesson: Lesson comms.pr"));
+    auto* practise = test::child<Button>(quiz, "practiseMissed");
+    auto* nextLesson = test::child<Button>(quiz, "nextLesson");
+    EXPECT_EQ(practise->text(), QStringLiteral("Practise the ones you missed"));
+    EXPECT_EQ(nextLesson->text(), QStringLiteral("Next lesson: Lesson comms.pr"));
     const auto below = [](const QWidget* upper, const QWidget* lower) {
         return upper->mapTo(upper->window(), QPoint()).y() <
                lower->mapTo(lower->window(), QPoint()).y();
     };
-    EXPECT_TRUE(below(quiz->practiseMissedButton(), quiz->nextLessonButton()));
-    EXPECT_TRUE(below(quiz->nextLessonButton(), quiz->doneButton()));
+    EXPECT_TRUE(below(practise, nextLesson));
+    EXPECT_TRUE(below(nextLesson, test::child<Button>(quiz, "doneButton")));
 
-    quiz->practiseMissedButton()->click();
+    practise->click();
     auto* retry = rig.top<QuizScreen>();
     ASSERT_NE(retry, nullptr);
     EXPECT_EQ(retry->title(), QStringLiteral("Retry missed questions"));
     EXPECT_THAT(ids(retry->questions()), testing::ElementsAre("x.q1", "x.q4", "x.q8"));
-    retry->topBar()->backButton()->click();
+    test::child<TopBar>(retry, "topBar")->backButton()->click();
     EXPECT_EQ(rig.stack().top(), nullptr) << "the retry took the summary's place";
 }
 
@@ -243,14 +258,14 @@ TEST_F(Quiz, SummaryLineAndRewardTitleFollowTheShareRight) {
             QTest::mouseClick(
                 button(*quiz, i < row.right ? QStringLiteral("Right") : QStringLiteral("Wrong A")),
                 Qt::LeftButton);
-            quiz->nextButton()->click();
+            nextButton(quiz)->click();
         }
         ASSERT_TRUE(quiz->isFinished());
-        EXPECT_EQ(quiz->summaryToneText(), row.line);
+        EXPECT_EQ(test::text(quiz, "summaryTone"), row.line);
         ASSERT_FALSE(rig.rewards().empty());
         EXPECT_EQ(rig.rewards().back().title, row.title);
         EXPECT_EQ(rig.rewards().back().reward, quiz->earned());
-        EXPECT_EQ(quiz->missedCards().size(), static_cast<std::size_t>(5 - row.right));
+        EXPECT_EQ(missedCards(quiz).size(), static_cast<std::size_t>(5 - row.right));
         rig.stack().pop(quiz);
     }
 }
@@ -276,7 +291,7 @@ TEST_F(Quiz, DoubleClickOnNextQuestionDoesNotAnswerTheNextOne) {
     const auto interval =
         static_cast<unsigned long long>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     clickAt(button(*quiz, QStringLiteral("Right")), 1'000'000);
-    clickAt(quiz->nextButton(), 1'010'000);
+    clickAt(nextButton(quiz), 1'010'000);
     clickAt(button(*quiz, QStringLiteral("Wrong A")), 1'010'100);
     EXPECT_FALSE(quiz->picked());
     EXPECT_EQ(answered(), 1);
@@ -296,7 +311,7 @@ TEST_F(Quiz, FeedbackUnderALongQuestionScrollsIntoView) {
     QuizScreen* quiz = open({question});
     QTest::mouseClick(button(*quiz, QStringLiteral("Right")), Qt::LeftButton);
     EXPECT_TRUE(test::waitUntil([quiz] {
-        const QWidget* next = quiz->nextButton();
+        const QWidget* next = nextButton(quiz);
         return next->visibleRegion().boundingRect().height() == next->height();
     }));
 }
@@ -318,15 +333,17 @@ TEST_F(Quiz, SecondTapDoesNothing) {
 TEST_F(Quiz, SecondQuestionsTimeRunsFromNextQuestion) {
     QuizScreen* quiz =
         open({rig.harness.question("comms.pr.q01"), rig.harness.question("comms.pr.q02")});
-    EXPECT_EQ(quiz->questionHeading(), QStringLiteral("Question 1 of 2 · Public relations"));
+    EXPECT_EQ(test::text(quiz, "questionHeading"),
+              QStringLiteral("Question 1 of 2 · Public relations"));
     rig.advance(30s);
     QTest::mouseClick(button(*quiz, QStringLiteral("Right")), Qt::LeftButton);
     EXPECT_EQ(rig.harness.state().unloggedStudySeconds, 30);
-    EXPECT_EQ(quiz->nextButton()->text(), QStringLiteral("Next question"));
+    EXPECT_EQ(nextButton(quiz)->text(), QStringLiteral("Next question"));
     rig.advance(100s);
-    quiz->nextButton()->click();
-    EXPECT_EQ(quiz->questionHeading(), QStringLiteral("Question 2 of 2 · Public relations"));
-    EXPECT_EQ(quiz->progressBar()->value(), 0.5);
+    nextButton(quiz)->click();
+    EXPECT_EQ(test::text(quiz, "questionHeading"),
+              QStringLiteral("Question 2 of 2 · Public relations"));
+    EXPECT_EQ(test::child<Bar>(quiz, "quizProgress")->value(), 0.5);
     rig.advance(7s);
     QTest::mouseClick(button(*quiz, QStringLiteral("Right")), Qt::LeftButton);
     EXPECT_EQ(rig.harness.state().unloggedStudySeconds, 37);
@@ -335,57 +352,58 @@ TEST_F(Quiz, SecondQuestionsTimeRunsFromNextQuestion) {
 TEST_F(Quiz, OneQuestionSetFinishesWithSummaryAndReward) {
     QuizScreen* quiz = open({rig.harness.question("comms.pr.q01")});
     QTest::mouseClick(button(*quiz, QStringLiteral("Right")), Qt::LeftButton);
-    EXPECT_EQ(quiz->nextButton()->text(), QStringLiteral("Finish"));
+    EXPECT_EQ(nextButton(quiz)->text(), QStringLiteral("Finish"));
     EXPECT_TRUE(rig.rewards().empty());
-    quiz->nextButton()->click();
+    nextButton(quiz)->click();
     ASSERT_TRUE(quiz->isFinished());
-    EXPECT_TRUE(quiz->summaryPage()->isVisible());
-    EXPECT_EQ(quiz->summaryPercentText(), QStringLiteral("100%"));
-    EXPECT_EQ(quiz->summaryCountText(), QStringLiteral("1 of 1 correct"));
-    EXPECT_EQ(quiz->summaryXpText(), QStringLiteral("+5 XP"));
-    EXPECT_EQ(quiz->summaryNoteText(),
+    EXPECT_TRUE(test::child<PageBody>(quiz, "quizSummary")->isVisible());
+    EXPECT_EQ(test::text(quiz, "summaryPercent"), QStringLiteral("100%"));
+    EXPECT_EQ(test::text(quiz, "summaryCount"), QStringLiteral("1 of 1 correct"));
+    EXPECT_EQ(test::text(quiz, "summaryXp"), QStringLiteral("+5 XP"));
+    EXPECT_EQ(test::text(quiz, "summaryNote"),
               QStringLiteral("Questions you missed will come back sooner in your daily review."));
-    EXPECT_EQ(quiz->summaryRing()->color().rgb(), QColor::fromRgb(theme::kGreen).rgb());
+    EXPECT_EQ(test::child<ProgressRing>(quiz, "summaryRing")->color().rgb(),
+              QColor::fromRgb(theme::kGreen).rgb());
     ASSERT_EQ(rig.rewards().size(), 1u);
     EXPECT_EQ(rig.rewards()[0].title, QStringLiteral("Brilliant session!"));
     EXPECT_EQ(rig.rewards()[0].reward.xp, 5);
-    EXPECT_TRUE(quiz->missedCards().empty());
-    EXPECT_EQ(quiz->practiseMissedButton(), nullptr);
+    EXPECT_TRUE(missedCards(quiz).empty());
+    EXPECT_EQ(test::childOrNone<Button>(quiz, "practiseMissed"), nullptr);
 
-    quiz->doneButton()->click();
+    test::child<Button>(quiz, "doneButton")->click();
     EXPECT_EQ(rig.stack().top(), nullptr);
 }
 
 TEST_F(Quiz, CaseOfFourWithThreeRightCompletesTheCaseWithThree) {
     const CaseStudy study = *rig.controller().content().caseStudy("launch");
     QuizScreen* quiz = open(study.questions, study);
-    ASSERT_NE(quiz->caseCard(), nullptr);
-    QAbstractButton* scenario = quiz->caseCard()->header();
+    QAbstractButton* scenario = test::child<ExpansionCard>(quiz, "caseScenario")->header();
     EXPECT_EQ(scenario->accessibleDescription(), QStringLiteral("Read the scenario again"));
     scenario->click();
     EXPECT_EQ(scenario->accessibleDescription(), QStringLiteral("Hide the scenario"));
     scenario->click();
     EXPECT_EQ(scenario->accessibleDescription(), QStringLiteral("Read the scenario again"));
-    EXPECT_EQ(quiz->questionHeading(), QStringLiteral("Question 1 of 4 · Public relations"));
+    EXPECT_EQ(test::text(quiz, "questionHeading"),
+              QStringLiteral("Question 1 of 4 · Public relations"));
     for (int i = 0; i < 4; ++i) {
         EXPECT_FALSE(rig.controller().caseBest("launch"));
         QTest::mouseClick(
             button(*quiz, i == 1 ? QStringLiteral("Wrong C") : QStringLiteral("Right")),
             Qt::LeftButton);
-        quiz->nextButton()->click();
+        nextButton(quiz)->click();
     }
     ASSERT_TRUE(quiz->isFinished());
     EXPECT_EQ(rig.controller().caseBest("launch"), 3);
-    EXPECT_EQ(quiz->summaryPercentText(), QStringLiteral("75%"));
-    EXPECT_EQ(quiz->summaryCountText(), QStringLiteral("3 of 4 correct"));
-    EXPECT_EQ(quiz->summaryNoteText(),
+    EXPECT_EQ(test::text(quiz, "summaryPercent"), QStringLiteral("75%"));
+    EXPECT_EQ(test::text(quiz, "summaryCount"), QStringLiteral("3 of 4 correct"));
+    EXPECT_EQ(test::text(quiz, "summaryNote"),
               QStringLiteral("Your answers count towards the skills this case covers."));
     ASSERT_EQ(rig.rewards().size(), 1u);
     EXPECT_EQ(rig.rewards()[0].title, QStringLiteral("Case study complete"));
     // Three right and one wrong answer, then the case's first-time 20 XP.
     const std::int64_t xp = rig.rewards()[0].reward.xp;
     EXPECT_GE(xp, 3 * 5 + 1 + 20);
-    EXPECT_EQ(quiz->summaryXpText(),
+    EXPECT_EQ(test::text(quiz, "summaryXp"),
               QStringLiteral("+") + QString::number(xp) + QStringLiteral(" XP"));
     EXPECT_EQ(rig.harness.state().xp, xp);
 }
@@ -394,7 +412,7 @@ TEST_F(Quiz, CaseLeftBeforeItsLastQuestionIsNotCompleted) {
     const CaseStudy study = *rig.controller().content().caseStudy("launch");
     QuizScreen* quiz = open(study.questions, study);
     QTest::mouseClick(button(*quiz, QStringLiteral("Right")), Qt::LeftButton);
-    quiz->topBar()->backButton()->click();
+    test::child<TopBar>(quiz, "topBar")->backButton()->click();
     EXPECT_EQ(answered(), 1);
     EXPECT_FALSE(rig.controller().caseBest("launch"));
     EXPECT_TRUE(rig.rewards().empty());
@@ -406,10 +424,9 @@ TEST_F(Quiz, EmptyReviewShowsTheEmptyPageAndNoReward) {
     auto* quiz = new QuizScreen(empty.context(), QStringLiteral("Daily review"),
                                 empty.controller().buildReviewSession());
     empty.stack().push(quiz);
-    ASSERT_NE(quiz->emptyPage(), nullptr);
-    EXPECT_TRUE(quiz->emptyPage()->isVisible());
-    EXPECT_EQ(quiz->topBar()->title(), QStringLiteral("Daily review"));
-    EXPECT_EQ(quiz->emptyPage()->findChild<QLabel*>()->text(),
+    EXPECT_TRUE(test::child<QWidget>(quiz, "quizEmpty")->isVisible());
+    EXPECT_EQ(test::child<TopBar>(quiz, "topBar")->title(), QStringLiteral("Daily review"));
+    EXPECT_EQ(test::text(quiz, "emptyMessage"),
               QStringLiteral("Nothing to review right now. Come back later!"));
     QTest::keyClick(quiz, Qt::Key_1);
     QTest::keyClick(quiz, Qt::Key_Return);
@@ -440,19 +457,20 @@ TEST_F(Quiz, NumberKeysChooseAndEnterMovesOn) {
 TEST_F(Quiz, FocusFollowsTheQuestionsAndOptionsShowTheirKeys) {
     QuizScreen* quiz =
         open({rig.harness.question("comms.pr.q01"), rig.harness.question("comms.pr.q02")});
-    ASSERT_EQ(quiz->optionButtons().size(), 4u);
-    EXPECT_EQ(quiz->focusWidget(), quiz->optionButtons().front());
-    for (std::size_t place = 0; place < quiz->optionButtons().size(); ++place) {
-        EXPECT_EQ(quiz->optionButtons()[place]->keyHint(), static_cast<int>(place) + 1);
+    const std::vector<OptionButton*> first = options(quiz);
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_EQ(quiz->focusWidget(), first.front());
+    for (std::size_t place = 0; place < first.size(); ++place) {
+        EXPECT_EQ(first[place]->keyHint(), static_cast<int>(place) + 1);
     }
     for (const PageBody* body : quiz->findChildren<PageBody*>()) {
         EXPECT_EQ(body->focusPolicy(), Qt::NoFocus);
     }
-    quiz->optionButtons()[1]->click();
-    EXPECT_EQ(quiz->focusWidget(), quiz->nextButton());
-    quiz->nextButton()->click();
+    first[1]->click();
+    EXPECT_EQ(quiz->focusWidget(), nextButton(quiz));
+    nextButton(quiz)->click();
     ASSERT_EQ(quiz->index(), 1u);
-    EXPECT_EQ(quiz->focusWidget(), quiz->optionButtons().front());
+    EXPECT_EQ(quiz->focusWidget(), options(quiz).front());
 }
 
 // On a short window the feedback and "Next question" of a long case question
@@ -461,22 +479,23 @@ TEST_F(Quiz, ChoiceScrollsTheFeedbackAndNextQuestionIntoView) {
     rig.stack().resize(700, 420);
     const CaseStudy study = *rig.controller().content().caseStudy("launch");
     QuizScreen* quiz = open(study.questions, study);
-    quiz->caseCard()->setExpanded(true, Animate::no);
+    test::child<ExpansionCard>(quiz, "caseScenario")->setExpanded(true, Animate::no);
     QApplication::processEvents();
     auto* page = quiz->findChild<PageBody*>();
     ASSERT_NE(page, nullptr);
     page->verticalScrollBar()->setValue(0);
-    quiz->optionButtons().back()->click();
+    options(quiz).back()->click();
     QApplication::processEvents();
     QApplication::processEvents();
     const QRect viewport = page->viewport()->rect();
-    for (const QWidget* shown : {static_cast<const QWidget*>(quiz->nextButton()),
-                                 static_cast<const QWidget*>(quiz->feedbackCard())}) {
+    for (const QWidget* shown :
+         {static_cast<const QWidget*>(nextButton(quiz)),
+          static_cast<const QWidget*>(test::child<Card>(quiz, "feedbackCard"))}) {
         const QRect at(shown->mapTo(page->viewport(), QPoint(0, 0)), shown->size());
         EXPECT_TRUE(viewport.intersects(at)) << shown->objectName().toStdString();
     }
-    const QRect next(quiz->nextButton()->mapTo(page->viewport(), QPoint(0, 0)),
-                     quiz->nextButton()->size());
+    const QRect next(nextButton(quiz)->mapTo(page->viewport(), QPoint(0, 0)),
+                     nextButton(quiz)->size());
     EXPECT_TRUE(viewport.contains(next));
     EXPECT_GT(page->verticalScrollBar()->value(), 0);
 }

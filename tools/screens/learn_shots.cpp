@@ -8,6 +8,7 @@
 #include "ui/learn/realm_screen.h"
 
 #include "app/state/app_controller.h"
+#include "support/ui/named_widgets.h"
 #include "support/ui/study_rig.h"
 #include "support/ui/theme_pins.h"
 #include "ui/components/button.h"
@@ -114,7 +115,7 @@ TEST_F(LearnShots, SavesTheStudyPagesInLight) {
     const Question& question = quiz->questions().front();
     const QString wrong = QString::fromStdString(
         question.options[static_cast<std::size_t>((question.answer + 1) % 4)]);
-    for (OptionButton* option : quiz->optionButtons()) {
+    for (OptionButton* option : test::children<OptionButton>(quiz, "optionButton")) {
         if (option->text() == wrong) {
             option->click();
         }
@@ -122,9 +123,9 @@ TEST_F(LearnShots, SavesTheStudyPagesInLight) {
     save(stack, "quiz-feedback");
     while (!quiz->isFinished()) {
         if (!quiz->picked()) {
-            quiz->optionButtons().front()->click();
+            test::children<OptionButton>(quiz, "optionButton").front()->click();
         }
-        quiz->nextButton()->click();
+        test::child<Button>(quiz, "nextButton")->click();
     }
     save(stack, "summary");
 

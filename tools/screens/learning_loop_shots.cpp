@@ -13,6 +13,7 @@
 
 #include "app/state/app_controller.h"
 #include "support/ui/app_rig.h"
+#include "support/ui/named_widgets.h"
 #include "support/ui/study_rig.h"
 #include "support/ui/theme_pins.h"
 #include "ui/components/button.h"
@@ -69,7 +70,7 @@ std::vector<Question> sessionOf(const ContentPack& content, const WrongPick& pic
 void choose(QuizScreen& quiz, std::int64_t option) {
     for (std::size_t place = 0; place < quiz.order().size(); ++place) {
         if (quiz.order()[place] == option) {
-            quiz.optionButtons()[place]->click();
+            test::children<OptionButton>(&quiz, "optionButton")[place]->click();
             return;
         }
     }
@@ -122,7 +123,7 @@ protected:
                 const auto wrong = (question.answer + 1) % 4;
                 choose(quiz, quiz.index() == 4 || quiz.index() == 7 ? wrong : question.answer);
             }
-            quiz.nextButton()->click();
+            test::child<Button>(&quiz, "nextButton")->click();
         }
     }
 
@@ -149,9 +150,10 @@ TEST_F(LearningLoopShots, Render) {
         QuizScreen* quiz = session(rig, app);
         finish(*quiz);
         closeReward(app);
-        quiz->missedCards().front()->setExpanded(true, Animate::no);
+        auto* missed = test::children<MissedQuestionCard>(quiz, "missedCard").front();
+        missed->setExpanded(true, Animate::no);
         QApplication::processEvents();
-        quiz->summaryPage()->ensureWidgetVisible(quiz->missedCards().front()->body(), 0, 40);
+        test::child<PageBody>(quiz, "quizSummary")->ensureWidgetVisible(missed->body(), 0, 40);
     });
 
     const auto openFirstRealm = [](test::AppRig& rig, MainWindow& app) {

@@ -9,6 +9,7 @@
 
 #include "app/state/app_controller.h"
 #include "support/ui/app_rig.h"
+#include "support/ui/named_widgets.h"
 #include "support/ui/study_rig.h"
 #include "support/ui/theme_pins.h"
 
@@ -16,6 +17,7 @@
 #include "ui/components/check_box.h"
 #include "ui/components/expansion_card.h"
 #include "ui/components/page_body.h"
+#include "ui/learn/missed_question_card.h"
 #include "ui/page/page_stack.h"
 #include "ui/shell/home_shell.h"
 #include "ui/window/main_window.h"
@@ -208,9 +210,9 @@ TEST_F(ProveShots, Render) {
         page->submit();
         if (scrolled) {
             QApplication::processEvents();
-            auto* result = top<MockResultScreen>(app);
-            result->body()->verticalScrollBar()->setValue(
-                result->body()->verticalScrollBar()->maximum());
+            QScrollBar* scroll = test::child<PageBody>(top<MockResultScreen>(app), "resultBody")
+                                     ->verticalScrollBar();
+            scroll->setValue(scroll->maximum());
         }
     };
     shoot("result-module-passed", nearPromotion,
@@ -230,13 +232,15 @@ TEST_F(ProveShots, Render) {
         }
         page->submit();
         auto* result = top<MockResultScreen>(app);
-        for (std::size_t i = 0; i < result->missedCards().size() && i < 2; ++i) {
-            result->missedCards()[i]->setExpanded(true, Animate::no);
+        const std::vector<MissedQuestionCard*> missed =
+            test::children<MissedQuestionCard>(result, "missedCard");
+        for (std::size_t i = 0; i < missed.size() && i < 2; ++i) {
+            missed[i]->setExpanded(true, Animate::no);
         }
-        result->missedCards()[4]->setExpanded(true, Animate::no);
+        missed[4]->setExpanded(true, Animate::no);
         if (scrolled) {
             QApplication::processEvents();
-            result->body()->ensureWidgetVisible(result->missedCards().front(), 0, 80);
+            test::child<PageBody>(result, "resultBody")->ensureWidgetVisible(missed.front(), 0, 80);
         }
     };
     shoot("result-failed", nothing,

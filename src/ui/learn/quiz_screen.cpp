@@ -232,27 +232,27 @@ QuizScreen::QuizScreen(PageContext context, QString title, std::vector<Question>
     , _questions(std::move(questions))
     , _caseStudy(std::move(caseStudy))
     , _random(std::random_device{}())
-    , _topBar(new TopBar(_title))
     , _progress(new Bar(kProgressHeight))
     , _pages(new QStackedWidget()) {
     setObjectName(QStringLiteral("quizScreen"));
     setFocusPolicy(Qt::StrongFocus);
     _progress->setObjectName(QStringLiteral("quizProgress"));
     theme::followGraphicTone(*_progress, QColor::fromRgb(theme::kGold));
-    learn::layOutStudyPage(*this, _topBar, _pages, _context.navigator)->insertWidget(1, _progress);
+    learn::layOutStudyPage(*this, new TopBar(_title), _pages, _context.navigator)
+        ->insertWidget(1, _progress);
 
     if (_questions.empty()) {
         _progress->hide();
-        _emptyPage = new QWidget();
-        _emptyPage->setObjectName(QStringLiteral("quizEmpty"));
-        auto* column = new QVBoxLayout(_emptyPage);
+        auto* empty = new QWidget();
+        empty->setObjectName(QStringLiteral("quizEmpty"));
+        auto* column = new QVBoxLayout(empty);
         auto* message =
             wrappedLabel(QStringLiteral("Nothing to review right now. Come back later!"),
                          TypeStyle::bodyLarge, &ColorRoles::onSurfaceVariant);
         message->setObjectName(QStringLiteral("emptyMessage"));
         message->setAlignment(Qt::AlignCenter);
         column->addWidget(message, 0, Qt::AlignCenter);
-        _pages->addWidget(_emptyPage);
+        _pages->addWidget(empty);
         return;
     }
 
@@ -263,24 +263,24 @@ QuizScreen::QuizScreen(PageContext context, QString title, std::vector<Question>
     _heading->setWordWrap(true);
     _questionPage->addWidget(_heading);
     if (_caseStudy) {
-        _caseCard = new ExpansionCard(QStringLiteral("Case: ") + learn::text(_caseStudy->company));
-        _caseCard->setObjectName(QStringLiteral("caseScenario"));
+        auto* caseCard =
+            new ExpansionCard(QStringLiteral("Case: ") + learn::text(_caseStudy->company));
+        caseCard->setObjectName(QStringLiteral("caseScenario"));
         // A desktop has no taps: the line says what a click does either way.
-        _caseCard->setSubtitle(QStringLiteral("Read the scenario again"));
-        connect(_caseCard, &ExpansionCard::expandedChanged, _caseCard,
-                [card = _caseCard](bool open) {
-                    card->setSubtitle(open ? QStringLiteral("Hide the scenario")
-                                           : QStringLiteral("Read the scenario again"));
-                });
-        _caseCard->setIcon(theme::icon("business_center"));
+        caseCard->setSubtitle(QStringLiteral("Read the scenario again"));
+        connect(caseCard, &ExpansionCard::expandedChanged, caseCard, [card = caseCard](bool open) {
+            card->setSubtitle(open ? QStringLiteral("Hide the scenario")
+                                   : QStringLiteral("Read the scenario again"));
+        });
+        caseCard->setIcon(theme::icon("business_center"));
         auto* scenario = new QWidget();
         auto* paragraphs = new QVBoxLayout(scenario);
         paragraphs->setContentsMargins(0, 0, 0, 0);
         for (const std::string& text : _caseStudy->scenario) {
             paragraphs->addWidget(wrappedLabel(learn::text(text), TypeStyle::bodyMedium));
         }
-        _caseCard->setBody(scenario);
-        _questionPage->addWidget(_caseCard);
+        caseCard->setBody(scenario);
+        _questionPage->addWidget(caseCard);
     }
     _stem = wrappedLabel(QString(), TypeStyle::titleMedium);
     _stem->setObjectName(QStringLiteral("questionStem"));
@@ -316,52 +316,12 @@ QuizScreen::QuizScreen(PageContext context, QString title, std::vector<Question>
     _showQuestion();
 }
 
-QString QuizScreen::feedbackTitle() const {
-    return _feedbackTitle != nullptr ? _feedbackTitle->text() : QString();
-}
-
-QString QuizScreen::whyText() const {
-    return _why != nullptr && !_why->isHidden() ? _why->text() : QString();
-}
-
-QString QuizScreen::explanationText() const {
-    return _explanation != nullptr ? _explanation->text() : QString();
-}
-
-QString QuizScreen::summaryToneText() const {
-    return _summaryTone != nullptr ? _summaryTone->text() : QString();
-}
-
 std::vector<Question> QuizScreen::missedQuestions() const {
     std::vector<Question> missed;
     for (const Miss& miss : _missed) {
         missed.push_back(_questions[miss.question]);
     }
     return missed;
-}
-
-QString QuizScreen::questionHeading() const {
-    return _heading != nullptr ? _heading->text() : QString();
-}
-
-QString QuizScreen::stemText() const {
-    return _stem != nullptr ? _stem->text() : QString();
-}
-
-QString QuizScreen::summaryPercentText() const {
-    return _summaryPercent != nullptr ? _summaryPercent->text() : QString();
-}
-
-QString QuizScreen::summaryCountText() const {
-    return _summaryCount != nullptr ? _summaryCount->text() : QString();
-}
-
-QString QuizScreen::summaryXpText() const {
-    return _summaryXp != nullptr ? _summaryXp->text() : QString();
-}
-
-QString QuizScreen::summaryNoteText() const {
-    return _summaryNote != nullptr ? _summaryNote->text() : QString();
 }
 
 void QuizScreen::_prepare() {
@@ -511,40 +471,40 @@ void QuizScreen::_summary() {
     _summaryPage = new PageBody(760);
     _summaryPage->setObjectName(QStringLiteral("quizSummary"));
     _summaryPage->addSpacing(theme::kSpace24);
-    _summaryRing = new ProgressRing(kSummaryRingSize, kSummaryRingStroke);
-    _summaryRing->setObjectName(QStringLiteral("summaryRing"));
-    _summaryRing->setColor(ratio >= kGoodRatio ? green() : QColor::fromRgb(theme::kGold));
-    _summaryRing->setValue(ratio);
-    _summaryPercent = new Label(learn::percentText(ratio), TypeStyle::headlineMedium);
-    _summaryPercent->setObjectName(QStringLiteral("summaryPercent"));
-    _summaryPercent->setWeight(QFont::Bold);
-    _summaryRing->setChild(_summaryPercent);
-    _summaryPage->addWidget(_summaryRing, 0, Qt::AlignHCenter);
+    auto* ring = new ProgressRing(kSummaryRingSize, kSummaryRingStroke);
+    ring->setObjectName(QStringLiteral("summaryRing"));
+    ring->setColor(ratio >= kGoodRatio ? green() : QColor::fromRgb(theme::kGold));
+    ring->setValue(ratio);
+    auto* percent = new Label(learn::percentText(ratio), TypeStyle::headlineMedium);
+    percent->setObjectName(QStringLiteral("summaryPercent"));
+    percent->setWeight(QFont::Bold);
+    ring->setChild(percent);
+    _summaryPage->addWidget(ring, 0, Qt::AlignHCenter);
     _summaryPage->addSpacing(theme::kSpace8);
-    _summaryTone = wrappedLabel(summaryLine(toneOf(ratio)), TypeStyle::titleLarge);
-    _summaryTone->setObjectName(QStringLiteral("summaryTone"));
-    _summaryTone->setWeight(QFont::Bold);
-    _summaryTone->setAlignment(Qt::AlignHCenter);
-    _summaryPage->addWidget(_summaryTone);
-    _summaryCount = new Label(learn::number(_correctCount) + QStringLiteral(" of ") +
-                                  learn::number(static_cast<std::int64_t>(_questions.size())) +
-                                  QStringLiteral(" correct"),
-                              TypeStyle::titleMedium);
-    _summaryCount->setObjectName(QStringLiteral("summaryCount"));
-    _summaryPage->addWidget(_summaryCount, 0, Qt::AlignHCenter);
-    _summaryXp = new Label(QStringLiteral("+") + learn::number(_earned.xp) + QStringLiteral(" XP"),
-                           TypeStyle::titleMedium, &ColorRoles::goldText);
-    _summaryXp->setObjectName(QStringLiteral("summaryXp"));
-    _summaryPage->addWidget(_summaryXp, 0, Qt::AlignHCenter);
-    _summaryNote =
+    Label* tone = wrappedLabel(summaryLine(toneOf(ratio)), TypeStyle::titleLarge);
+    tone->setObjectName(QStringLiteral("summaryTone"));
+    tone->setWeight(QFont::Bold);
+    tone->setAlignment(Qt::AlignHCenter);
+    _summaryPage->addWidget(tone);
+    auto* count = new Label(learn::number(_correctCount) + QStringLiteral(" of ") +
+                                learn::number(static_cast<std::int64_t>(_questions.size())) +
+                                QStringLiteral(" correct"),
+                            TypeStyle::titleMedium);
+    count->setObjectName(QStringLiteral("summaryCount"));
+    _summaryPage->addWidget(count, 0, Qt::AlignHCenter);
+    auto* xp = new Label(QStringLiteral("+") + learn::number(_earned.xp) + QStringLiteral(" XP"),
+                         TypeStyle::titleMedium, &ColorRoles::goldText);
+    xp->setObjectName(QStringLiteral("summaryXp"));
+    _summaryPage->addWidget(xp, 0, Qt::AlignHCenter);
+    Label* note =
         wrappedLabel(_caseStudy ? QStringLiteral("Your answers count towards the skills this case "
                                                  "covers.")
                                 : QStringLiteral("Questions you missed will come back sooner in "
                                                  "your daily review."),
                      TypeStyle::bodyMedium, &ColorRoles::onSurfaceVariant);
-    _summaryNote->setObjectName(QStringLiteral("summaryNote"));
-    _summaryNote->setAlignment(Qt::AlignHCenter);
-    _summaryPage->addWidget(_summaryNote);
+    note->setObjectName(QStringLiteral("summaryNote"));
+    note->setAlignment(Qt::AlignHCenter);
+    _summaryPage->addWidget(note);
     _summaryPage->addSpacing(theme::kSpace16);
     _addNextSteps();
     if (!_missed.empty()) {
@@ -554,7 +514,6 @@ void QuizScreen::_summary() {
         for (const Miss& miss : _missed) {
             auto* card = new MissedQuestionCard(_questions[miss.question], miss.chosen);
             _summaryPage->addWidget(card);
-            _missedCards.push_back(card);
         }
     }
     _pages->addWidget(_summaryPage);
@@ -565,23 +524,23 @@ void QuizScreen::_summary() {
 
 void QuizScreen::_addNextSteps() {
     if (!_missed.empty()) {
-        _practiseMissed =
+        auto* practise =
             new Button(Button::Kind::outlined, QStringLiteral("Practise the ones you missed"));
-        _practiseMissed->setObjectName(QStringLiteral("practiseMissed"));
-        _practiseMissed->setIcon(theme::icon("replay"));
-        connect(_practiseMissed, &QAbstractButton::clicked, this, &QuizScreen::practiseMissed);
-        _summaryPage->addWidget(_practiseMissed, 0, Qt::AlignHCenter);
+        practise->setObjectName(QStringLiteral("practiseMissed"));
+        practise->setIcon(theme::icon("replay"));
+        connect(practise, &QAbstractButton::clicked, this, &QuizScreen::practiseMissed);
+        _summaryPage->addWidget(practise, 0, Qt::AlignHCenter);
     }
     const AppController& controller = _context.controller;
     if (const Skill* next =
             learner::nextLesson(controller.state(), controller.content(), _sessionRealm())) {
         _nextLessonSkill = next->id;
-        _nextLesson = new Button(Button::Kind::tonal,
-                                 QStringLiteral("Next lesson: ") + learn::text(next->lesson.title));
-        _nextLesson->setObjectName(QStringLiteral("nextLesson"));
-        _nextLesson->setIcon(theme::icon("menu_book"));
-        connect(_nextLesson, &QAbstractButton::clicked, this, &QuizScreen::openNextLesson);
-        _summaryPage->addWidget(_nextLesson, 0, Qt::AlignHCenter);
+        auto* nextLesson = new Button(Button::Kind::tonal, QStringLiteral("Next lesson: ") +
+                                                               learn::text(next->lesson.title));
+        nextLesson->setObjectName(QStringLiteral("nextLesson"));
+        nextLesson->setIcon(theme::icon("menu_book"));
+        connect(nextLesson, &QAbstractButton::clicked, this, &QuizScreen::openNextLesson);
+        _summaryPage->addWidget(nextLesson, 0, Qt::AlignHCenter);
     }
     _done = new Button(Button::Kind::filled, QStringLiteral("Done"));
     _done->setObjectName(QStringLiteral("doneButton"));

@@ -23,14 +23,9 @@ namespace orvanta {
 class Bar;
 class Button;
 class Card;
-class ExpansionCard;
-class IconView;
 class Label;
-class MissedQuestionCard;
 class PageBody;
-class ProgressRing;
 class StateLayer;
-class TopBar;
 
 // One answer option of a question. After the choice it shows whether it was
 // the right one (tick, green border) or the wrong choice (cross, red border).
@@ -94,37 +89,8 @@ public:
     // The current question's option indexes in display order.
     const std::vector<std::int64_t>& order() const { return _order; }
 
-    // Widgets, for tests and the screenshots.
-    TopBar* topBar() const { return _topBar; }
-    Bar* progressBar() const { return _progress; }
-    // In display order.
-    const std::vector<OptionButton*>& optionButtons() const { return _options; }
-    Button* nextButton() const { return _nextButton; }
-    Card* feedbackCard() const { return _feedback; }
-    QString feedbackTitle() const;
-    // Why the chosen option is wrong; empty when not shown.
-    QString whyText() const;
-    QString explanationText() const;
-    QString questionHeading() const;
-    QString stemText() const;
-    ExpansionCard* caseCard() const { return _caseCard; }
-    QWidget* emptyPage() const { return _emptyPage; }
-    PageBody* summaryPage() const { return _summaryPage; }
-    ProgressRing* summaryRing() const { return _summaryRing; }
-    QString summaryPercentText() const;
-    QString summaryCountText() const;
-    QString summaryXpText() const;
-    QString summaryNoteText() const;
-    // The line that follows the share right.
-    QString summaryToneText() const;
     // The questions answered wrongly in this session, in the order asked.
     std::vector<Question> missedQuestions() const;
-    const std::vector<MissedQuestionCard*>& missedCards() const { return _missedCards; }
-    // None when nothing was missed.
-    Button* practiseMissedButton() const { return _practiseMissed; }
-    // None when every lesson of the session's realm and those after it is done.
-    Button* nextLessonButton() const { return _nextLesson; }
-    Button* doneButton() const { return _done; }
 
     // Replaces this page with a quiz over the questions missed.
     void practiseMissed();
@@ -174,13 +140,10 @@ private:
     // The skill whose lesson "Next lesson" opens; empty for none.
     std::string _nextLessonSkill;
 
-    TopBar* _topBar;
     Bar* _progress;
     QStackedWidget* _pages;
-    QWidget* _emptyPage = nullptr;
     PageBody* _questionPage = nullptr;
     Label* _heading = nullptr;
-    ExpansionCard* _caseCard = nullptr;
     Label* _stem = nullptr;
     QVBoxLayout* _optionColumn = nullptr;
     std::vector<OptionButton*> _options;
@@ -190,15 +153,6 @@ private:
     Label* _explanation = nullptr;
     Button* _nextButton = nullptr;
     PageBody* _summaryPage = nullptr;
-    ProgressRing* _summaryRing = nullptr;
-    Label* _summaryPercent = nullptr;
-    Label* _summaryCount = nullptr;
-    Label* _summaryXp = nullptr;
-    Label* _summaryNote = nullptr;
-    Label* _summaryTone = nullptr;
-    std::vector<MissedQuestionCard*> _missedCards;
-    Button* _practiseMissed = nullptr;
-    Button* _nextLesson = nullptr;
     Button* _done = nullptr;
 };
 

@@ -301,10 +301,6 @@ MockExamScreen::MockExamScreen(PageContext context, MockExam exam, std::vector<s
 
 MockExamScreen::~MockExamScreen() = default;
 
-Dialog* MockExamScreen::leaveDialog() const {
-    return _leaveDialog;
-}
-
 bool MockExamScreen::isTimerRunning() const {
     return _timer->isActive();
 }
@@ -324,14 +320,6 @@ QString MockExamScreen::sectionOf(std::size_t position) const {
         }
     }
     return {};
-}
-
-QString MockExamScreen::positionText() const {
-    return _position->text();
-}
-
-QString MockExamScreen::stemText() const {
-    return _stem->text();
 }
 
 void MockExamScreen::goTo(std::size_t position) {

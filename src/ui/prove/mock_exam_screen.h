@@ -119,21 +119,6 @@ public:
     // The title of the section holding question `position`, "" past the end.
     QString sectionOf(std::size_t position) const;
 
-    // Widgets, for tests and the screenshots.
-    TopBar* topBar() const { return _topBar; }
-    ExamClock* clock() const { return _clock; }
-    Bar* answeredBar() const { return _answered; }
-    QString positionText() const;
-    QString stemText() const;
-    // The current question's options, in display order.
-    const std::vector<RadioRow*>& optionRows() const { return _options; }
-    Button* backButton() const { return _back; }
-    Button* nextButton() const { return _next; }
-    Button* submitButton() const { return _submit; }
-    const std::vector<QuestionChip*>& chips() const { return _chips; }
-    // The leave dialog while it is open.
-    Dialog* leaveDialog() const;
-
     void goTo(std::size_t position);
     // Stores the option (an index into the question's own options) as the
     // current question's answer.

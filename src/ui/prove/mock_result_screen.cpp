@@ -70,10 +70,11 @@ MockResultScreen::MockResultScreen(PageContext context, MockExam exam,
     , _answers(std::move(answers))
     , _result(std::move(result))
     , _reward(std::move(reward))
-    , _topBar(new TopBar(QStringLiteral("Your result")))
     , _body(new PageBody(760)) {
     setObjectName(QStringLiteral("mockResultScreen"));
-    learn::layOutStudyPage(*this, _topBar, _body, _context.navigator);
+    _body->setObjectName(QStringLiteral("resultBody"));
+    learn::layOutStudyPage(*this, new TopBar(QStringLiteral("Your result")), _body,
+                           _context.navigator);
     const bool passed = assessment::passed(_result);
     const std::int64_t correct = assessment::correct(_result);
     const std::int64_t total = assessment::total(_result);
@@ -86,28 +87,28 @@ MockResultScreen::MockResultScreen(PageContext context, MockExam exam,
     }
     _body->addSpacing(theme::kSpace8);
     _body->addWidget(icon, 0, Qt::AlignHCenter);
-    _heading = wrappedLabel(passed ? QStringLiteral("Boss beaten!")
-                                   : QStringLiteral("Not yet, but you're closer"),
-                            TypeStyle::headlineSmall);
-    _heading->setObjectName(QStringLiteral("resultHeading"));
-    _heading->setWeight(QFont::Bold);
-    _heading->setAlignment(Qt::AlignHCenter);
-    _body->addWidget(_heading);
-    _score = wrappedLabel(learn::number(correct) + QStringLiteral("/") + learn::number(total) +
-                              QStringLiteral(" correct · +") + learn::number(_reward.xp) +
-                              QStringLiteral(" XP"),
-                          TypeStyle::titleMedium, &ColorRoles::onSurfaceVariant);
-    _score->setObjectName(QStringLiteral("resultScore"));
-    _score->setAlignment(Qt::AlignHCenter);
-    _body->addWidget(_score);
+    Label* heading = wrappedLabel(passed ? QStringLiteral("Boss beaten!")
+                                         : QStringLiteral("Not yet, but you're closer"),
+                                  TypeStyle::headlineSmall);
+    heading->setObjectName(QStringLiteral("resultHeading"));
+    heading->setWeight(QFont::Bold);
+    heading->setAlignment(Qt::AlignHCenter);
+    _body->addWidget(heading);
+    Label* score = wrappedLabel(learn::number(correct) + QStringLiteral("/") +
+                                    learn::number(total) + QStringLiteral(" correct · +") +
+                                    learn::number(_reward.xp) + QStringLiteral(" XP"),
+                                TypeStyle::titleMedium, &ColorRoles::onSurfaceVariant);
+    score->setObjectName(QStringLiteral("resultScore"));
+    score->setAlignment(Qt::AlignHCenter);
+    _body->addWidget(score);
     _body->addSpacing(theme::kSpace8);
 
     if (_reward.promotion) {
-        _promotion = iconCard(theme::icon("military_tech"), gold(),
-                              QStringLiteral("Promoted to ") +
-                                  learn::text(_reward.promotion->name) + QStringLiteral("!"));
-        _promotion->setObjectName(QStringLiteral("promotionCard"));
-        _body->addWidget(_promotion);
+        Card* promotion = iconCard(theme::icon("military_tech"), gold(),
+                                   QStringLiteral("Promoted to ") +
+                                       learn::text(_reward.promotion->name) + QStringLiteral("!"));
+        promotion->setObjectName(QStringLiteral("promotionCard"));
+        _body->addWidget(promotion);
     }
     for (const BadgeDef& badge : _reward.badges) {
         Card* card = iconCard(theme::iconFor(learn::text(badge.icon)), gold(),
@@ -115,7 +116,6 @@ MockResultScreen::MockResultScreen(PageContext context, MockExam exam,
                               learn::text(badge.description));
         card->setObjectName(QStringLiteral("badgeCard"));
         _body->addWidget(card);
-        _badges.push_back(card);
     }
     for (const std::string& line : _reward.tierUps) {
         auto* row = new QHBoxLayout();
@@ -128,7 +128,6 @@ MockResultScreen::MockResultScreen(PageContext context, MockExam exam,
         text->setObjectName(QStringLiteral("tierUpLine"));
         row->addWidget(text, 1);
         _body->addLayout(row);
-        _tierUps.push_back(text);
     }
 
     for (const SectionResult& section : _result.sections) {
@@ -161,7 +160,6 @@ MockResultScreen::MockResultScreen(PageContext context, MockExam exam,
         row->addWidget(count, 0, Qt::AlignVCenter);
         card->contentLayout()->addLayout(row);
         _body->addWidget(card);
-        _sections.push_back(card);
     }
 
     const QString note =
@@ -173,10 +171,10 @@ MockResultScreen::MockResultScreen(PageContext context, MockExam exam,
             : QStringLiteral("Each section needs ") +
                   learn::percentText(assessment::kMockPassMark) +
                   QStringLiteral(" to pass (practice setting).");
-    _note = wrappedLabel(note, TypeStyle::bodySmall, &ColorRoles::onSurfaceVariant);
-    _note->setObjectName(QStringLiteral("resultNote"));
-    _note->setContentsMargins(theme::kFocusMargin, 0, theme::kFocusMargin, 0);
-    _body->addWidget(_note);
+    Label* noteLabel = wrappedLabel(note, TypeStyle::bodySmall, &ColorRoles::onSurfaceVariant);
+    noteLabel->setObjectName(QStringLiteral("resultNote"));
+    noteLabel->setContentsMargins(theme::kFocusMargin, 0, theme::kFocusMargin, 0);
+    _body->addWidget(noteLabel);
 
     for (const Question& question : _exam.allQuestions()) {
         const std::int64_t* chosen = _answers.find(question.id);
@@ -193,34 +191,21 @@ MockResultScreen::MockResultScreen(PageContext context, MockExam exam,
             auto* card = new MissedQuestionCard(question, chosen != nullptr ? std::optional(*chosen)
                                                                             : std::nullopt);
             _body->addWidget(card);
-            _missedCards.push_back(card);
         }
-        _practise =
+        auto* practise =
             new Button(Button::Kind::outlined, QStringLiteral("Practise the ones you missed"));
-        _practise->setObjectName(QStringLiteral("practiseMissed"));
-        _practise->setIcon(theme::icon("replay"));
-        connect(_practise, &QAbstractButton::clicked, this, &MockResultScreen::practiseMissed);
-        _body->addWidget(_practise, 0, Qt::AlignLeft);
+        practise->setObjectName(QStringLiteral("practiseMissed"));
+        practise->setIcon(theme::icon("replay"));
+        connect(practise, &QAbstractButton::clicked, this, &MockResultScreen::practiseMissed);
+        _body->addWidget(practise, 0, Qt::AlignLeft);
     }
 
     _body->addSpacing(theme::kSpace8);
-    _done = new Button(Button::Kind::filled, QStringLiteral("Done"));
-    _done->setObjectName(QStringLiteral("doneButton"));
-    connect(_done, &QAbstractButton::clicked, this, [this] { _context.navigator.pop(this); });
-    _body->addWidget(_done, 0, Qt::AlignHCenter);
-    _done->setFocus();
-}
-
-QString MockResultScreen::headingText() const {
-    return _heading->text();
-}
-
-QString MockResultScreen::scoreText() const {
-    return _score->text();
-}
-
-QString MockResultScreen::noteText() const {
-    return _note->text();
+    auto* done = new Button(Button::Kind::filled, QStringLiteral("Done"));
+    done->setObjectName(QStringLiteral("doneButton"));
+    connect(done, &QAbstractButton::clicked, this, [this] { _context.navigator.pop(this); });
+    _body->addWidget(done, 0, Qt::AlignHCenter);
+    done->setFocus();
 }
 
 void MockResultScreen::practiseMissed() {
