@@ -60,7 +60,7 @@ std::optional<std::string> createKey(const std::filesystem::path& path) {
     if (RAND_bytes(bytesOf(key), kKeyBytes) != 1) {
         return std::nullopt;
     }
-    const std::string target = path.native();
+    const std::string& target = path.native();
     const std::string temporary = target + ".new-" + std::to_string(::getpid());
     ::unlink(temporary.c_str());
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

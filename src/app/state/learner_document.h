@@ -23,7 +23,9 @@ public:
     virtual void replace(UserState state) = 0;
     // The same for a state built off the event loop together with its snapshot
     // (which saving it takes): gives back the state it replaced, so that the
-    // caller can dispose of it off the event loop too.
+    // caller can dispose of it off the event loop too. The snapshot is taken by
+    // value because an override keeps it until the save has been written.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): see above
     virtual UserState swapIn(UserState state, std::shared_ptr<const UserStateSnapshot> taken) {
         (void)taken;
         replace(std::move(state));

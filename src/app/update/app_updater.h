@@ -58,7 +58,7 @@ public:
     // data could not be saved.
     using Flush = std::function<QCoro::Task<bool>()>;
 
-    static constexpr std::int64_t kRecheckAfterSeconds = 6 * 60 * 60;
+    static constexpr std::int64_t kRecheckAfterSeconds = std::int64_t{6} * 60 * 60;
 
     explicit AppUpdater(WindowsUpdate::Settings settings = WindowsUpdate::buildSettings(),
                         Clock clock = systemClock(), QObject* parent = nullptr);

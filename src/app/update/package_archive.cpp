@@ -8,6 +8,7 @@
 #include <zip.h>
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -55,7 +56,7 @@ QString writeEntry(zip_t* archive, const Item& item, const QString& target) {
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         return out.errorString();
     }
-    std::array<char, 64 * 1024> buffer{};
+    std::array<char, std::size_t{64} * 1024> buffer{};
     while (true) {
         const zip_int64_t read = zip_fread(entry.get(), buffer.data(), buffer.size());
         if (read < 0) {
