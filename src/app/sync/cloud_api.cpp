@@ -1,14 +1,13 @@
 #include "app/sync/cloud_api.h"
 
 #include "app/net/http.h"
+#include "app/net/http_thread.h"
 
 #include "core/data/format_error.h"
 #include "core/data/json_limits.h"
 #include "core/data/json_reader.h"
 
 #include <nlohmann/json.hpp>
-
-#include <QNetworkAccessManager>
 
 #include <algorithm>
 #include <cmath>
@@ -159,7 +158,7 @@ SupabaseApi::SupabaseApi(QString baseUrl, QString apiKey, Clock clock, ApiTimeou
     , _apiKey(std::move(apiKey))
     , _clock(std::move(clock))
     , _timeouts(timeouts)
-    , _network(std::make_unique<QNetworkAccessManager>()) {}
+    , _network(std::make_unique<http::Thread>()) {}
 
 SupabaseApi::~SupabaseApi() = default;
 
@@ -215,7 +214,7 @@ QCoro::Task<QByteArray> SupabaseApi::_exchange(QByteArray method, QByteArray pat
     http::Response response;
     std::optional<std::string> failure;
     try {
-        response = co_await http::send(*_network, std::move(request), limits);
+        response = co_await _network->send(std::move(request), limits);
     } catch (const HttpFailure& error) {
         failure = error.what();
     }

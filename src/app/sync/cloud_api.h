@@ -22,9 +22,10 @@
 #include <string>
 #include <utility>
 
-class QNetworkAccessManager;
-
 namespace orvanta {
+namespace http {
+class Thread;
+}
 
 // One signed-in session with the cloud backend.
 struct Session {
@@ -161,7 +162,8 @@ private:
     QString _apiKey;
     Clock _clock;
     ApiTimeouts _timeouts;
-    std::unique_ptr<QNetworkAccessManager> _network;
+    // Requests go out and answers come in off the event loop.
+    std::unique_ptr<http::Thread> _network;
 };
 
 } // namespace orvanta

@@ -75,7 +75,7 @@ std::optional<int> refusedStatus(const std::exception_ptr& failure) {
 }
 
 bool isSessionRefusal(const std::optional<int>& status) {
-    return status == 401 || status == 403;
+    return status && (*status == 401 || *status == 403);
 }
 
 QString friendly(const std::exception_ptr& failure) {
@@ -151,7 +151,7 @@ QCoro::Task<> CloudSync::init() {
 // session and base the device starts signed out.
 void CloudSync::_readMeta(const Json& meta, bool& rewrite) {
     bool complete = false;
-    const SyncRecord record = SyncRecord::read(meta, complete);
+    SyncRecord record = SyncRecord::read(meta, complete);
     std::optional<Session> session;
     bool plainSession = false;
     try {

@@ -1,0 +1,72 @@
+#include "app/net/http_thread.h"
+
+#include <QFutureWatcher>
+#include <QNetworkAccessManager>
+#include <QPromise>
+
+#include <QCoroSignal>
+
+#include <exception>
+#include <memory>
+
+namespace orvanta::http {
+namespace {
+
+// Runs on the client's thread and settles `promise` when the exchange ends.
+// Not awaited: the task ends on its own.
+QCoro::Task<> exchange(QNetworkAccessManager* client, std::shared_ptr<QPromise<Response>> promise,
+                       Request request, Limits limits) {
+    try {
+        promise->addResult(co_await http::send(*client, std::move(request), limits));
+    } catch (...) {
+        promise->setException(std::current_exception());
+    }
+    promise->finish();
+}
+
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
+} // namespace
+
+Thread::Thread()
+    : _client(new QNetworkAccessManager) {
+    _thread.setObjectName(QStringLiteral("http"));
+    // Before the thread runs: from then on the client and everything it makes
+    // (connections, replies, timers) belong to it.
+    _client->moveToThread(&_thread);
+    _thread.start();
+}
+
+Thread::~Thread() {
+    // A thread that ends deletes what was left for deletion on it.
+    _client->deleteLater();
+    _thread.quit();
+    _thread.wait();
+}
+
+QCoro::Task<Response> Thread::send(Request request, Limits limits) {
+    auto promise = std::make_shared<QPromise<Response>>();
+    promise->start();
+    QFuture<Response> future = promise->future();
+    QMetaObject::invokeMethod(
+        _client,
+        [client = _client, promise, request = std::move(request), limits]() mutable {
+            exchange(client, std::move(promise), std::move(request), limits);
+        },
+        Qt::QueuedConnection);
+
+    const std::unique_ptr<QFutureWatcher<Response>, DeleteLater> watcher(
+        new QFutureWatcher<Response>);
+    watcher->setFuture(future);
+    co_await qCoro(watcher.get(), &QFutureWatcherBase::finished);
+    // Throws what the exchange threw.
+    future.waitForFinished();
+    if (future.resultCount() == 0) {
+        throw HttpFailure(noAnswerText().toStdString());
+    }
+    co_return future.result();
+}
+
+} // namespace orvanta::http
