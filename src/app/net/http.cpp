@@ -1,5 +1,7 @@
 #include "app/net/http.h"
 
+#include "app/net/delete_later.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -11,10 +13,6 @@
 
 namespace orvanta::http {
 namespace {
-
-struct DeleteLater {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
 
 // What the reply's handlers learned while the coroutine waited.
 struct Transfer {
@@ -129,7 +127,7 @@ QCoro::Task<Response> send(QNetworkAccessManager& client, Request request, Limit
     // Every redirect is checked here before it is followed.
     outgoing.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                           QNetworkRequest::UserVerifiedRedirectPolicy);
-    const std::unique_ptr<QNetworkReply, DeleteLater> reply(
+    const DeleteLaterPtr<QNetworkReply> reply(
         request.body ? client.sendCustomRequest(outgoing, request.method, *request.body)
                      : client.sendCustomRequest(outgoing, request.method));
     QNetworkReply* const raw = reply.get();

@@ -1,5 +1,7 @@
 #include "app/net/http_thread.h"
 
+#include "app/net/delete_later.h"
+
 #include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QPromise>
@@ -23,10 +25,6 @@ QCoro::Task<> exchange(QNetworkAccessManager* client, std::shared_ptr<QPromise<R
     }
     promise->finish();
 }
-
-struct DeleteLater {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
 
 } // namespace
 
@@ -57,8 +55,7 @@ QCoro::Task<Response> Thread::send(Request request, Limits limits) {
         },
         Qt::QueuedConnection);
 
-    const std::unique_ptr<QFutureWatcher<Response>, DeleteLater> watcher(
-        new QFutureWatcher<Response>);
+    const DeleteLaterPtr<QFutureWatcher<Response>> watcher(new QFutureWatcher<Response>);
     watcher->setFuture(future);
     co_await qCoro(watcher.get(), &QFutureWatcherBase::finished);
     // Throws what the exchange threw.
