@@ -38,6 +38,7 @@ CaseStudyScreen::CaseStudyScreen(PageContext context, std::string caseId, QWidge
     , _body(new PageBody(760))
     , _answer(new Button(Button::Kind::filled, QString())) {
     setObjectName(QStringLiteral("caseStudyScreen"));
+    _body->setObjectName(QStringLiteral("caseBody"));
     const CaseStudy& study = findCase(_context.controller, _caseId);
     const Realm& realm = _context.controller.content().realm(study.track);
 

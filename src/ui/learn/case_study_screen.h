@@ -21,9 +21,6 @@ public:
     CaseStudyScreen(PageContext context, std::string caseId, QWidget* parent = nullptr);
 
     const std::string& caseId() const { return _caseId; }
-    TopBar* topBar() const { return _topBar; }
-    PageBody* body() const { return _body; }
-    Button* answerButton() const { return _answer; }
 
     // Replaces this page with the quiz over the case's questions.
     void startQuestions();

@@ -75,10 +75,6 @@ RealmCard::RealmCard(const Realm& realm, AppController& controller, QWidget* par
     refresh();
 }
 
-QString RealmCard::progressText() const {
-    return _progress->text();
-}
-
 void RealmCard::refresh() {
     const Realm& realm = _controller.content().realm(_realmId);
     const double readiness = _controller.realmReadiness(_realmId);
@@ -140,6 +136,7 @@ LearnScreen::LearnScreen(PageContext context, QWidget* parent)
     , _body(new PageBody(900))
     , _continue(new NextStepCard(QStringLiteral("Continue where you left off"))) {
     setObjectName(QStringLiteral("learnScreen"));
+    _body->setObjectName(QStringLiteral("learnBody"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_body);

@@ -27,6 +27,7 @@ MockSetupScreen::MockSetupScreen(PageContext context, QWidget* parent)
     , _body(new PageBody(720))
     , _start(new Button(Button::Kind::filled, QString())) {
     setObjectName(QStringLiteral("mockSetupScreen"));
+    _body->setObjectName(QStringLiteral("setupBody"));
     learn::layOutStudyPage(*this, _topBar, _body, _context.navigator);
 
     const auto indent = [](Label* label) {

@@ -26,12 +26,6 @@ public:
     // The ticked realm ids, in the order they were ticked.
     const std::vector<std::string>& chosen() const { return _chosen; }
 
-    TopBar* topBar() const { return _topBar; }
-    PageBody* body() const { return _body; }
-    // One per core realm, in order.
-    const std::vector<CheckBox*>& areaRows() const { return _rows; }
-    Button* startButton() const { return _start; }
-
     // Replaces this page with the exam over the chosen areas; nothing unless
     // exactly two are chosen.
     void start();

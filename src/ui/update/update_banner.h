@@ -16,7 +16,6 @@ class UpdateBanner : public Card {
 public:
     explicit UpdateBanner(AppUpdater& updater, QWidget* parent = nullptr);
 
-    UpdatePanel* panel() const { return _panel; }
     // Whether the banner has something to show.
     bool isWanted() const;
 
