@@ -223,11 +223,12 @@ TEST_F(AppShellStill, WidthAcross840SwapsRailAndBottomBarAndKeepsTheTab) {
 TEST_F(AppShellStill, TheTopBarShowsTheXpTotalAndFollowsChanges) {
     _rig.onboard();
     open();
-    EXPECT_EQ(test::child<XpChip>(shell(), "xpChip")->text(), QStringLiteral("0 XP"));
+    EXPECT_EQ(test::text(test::child<XpChip>(shell(), "xpChip"), "xpText"), QStringLiteral("0 XP"));
     Json document = _rig.controller().state().toJson();
     document["xp"] = 1250;
     ASSERT_TRUE(_rig.controller().applySynced(document));
-    EXPECT_EQ(test::child<XpChip>(shell(), "xpChip")->text(), QStringLiteral("1250 XP"));
+    EXPECT_EQ(test::text(test::child<XpChip>(shell(), "xpChip"), "xpText"),
+              QStringLiteral("1250 XP"));
 }
 
 TEST_F(AppShellStill, FailedSaveShowsTheBannerOnEveryTabAndTryAgainHidesItOnceWritesWork) {

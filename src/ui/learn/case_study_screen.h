@@ -8,9 +8,7 @@
 
 namespace orvanta {
 
-class Button;
 class PageBody;
-class TopBar;
 
 // A case study's scenario, then the button that swaps this page for the
 // case's questions. The case must exist in the content.
@@ -28,9 +26,7 @@ public:
 private:
     PageContext _context;
     std::string _caseId;
-    TopBar* _topBar;
     PageBody* _body;
-    Button* _answer;
 };
 
 } // namespace orvanta

@@ -153,8 +153,7 @@ LearnScreen::LearnScreen(PageContext context, QWidget* parent)
     // In line with the visible edges of the cards, which keep a focus margin.
     intro->setContentsMargins(theme::kFocusMargin, 0, theme::kFocusMargin, 0);
     _body->addWidget(intro);
-    _realmGrid = _addGrid(content.realms());
-    _realmGrid->setObjectName(QStringLiteral("realmGrid"));
+    _addGrid(content.realms())->setObjectName(QStringLiteral("realmGrid"));
 
     if (!content.tracks().empty()) {
         auto* modules = new SectionTitle(QStringLiteral("CIM Level 4 modules"));
@@ -169,8 +168,7 @@ LearnScreen::LearnScreen(PageContext context, QWidget* parent)
         modulesIntro->setWordWrap(true);
         modulesIntro->setContentsMargins(theme::kFocusMargin, 0, theme::kFocusMargin, 0);
         _body->addWidget(modulesIntro);
-        _moduleGrid = _addGrid(content.tracks());
-        _moduleGrid->setObjectName(QStringLiteral("moduleGrid"));
+        _addGrid(content.tracks())->setObjectName(QStringLiteral("moduleGrid"));
     }
     _context.follow(this, [this] { _refresh(); });
 }

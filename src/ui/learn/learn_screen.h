@@ -83,8 +83,6 @@ private:
     PageContext _context;
     PageBody* _body;
     NextStepCard* _continue;
-    CardGrid* _realmGrid;
-    CardGrid* _moduleGrid = nullptr;
     std::vector<RealmCard*> _cards;
 };
 

@@ -12,7 +12,6 @@ namespace orvanta {
 class Button;
 class CheckBox;
 class PageBody;
-class TopBar;
 
 // Sets up a practice assessment: the learner ticks exactly two capability
 // areas (a third tick is ignored until one is unticked), then starts the
@@ -37,7 +36,6 @@ private:
     PageContext _context;
     std::vector<std::string> _realmIds;
     std::vector<std::string> _chosen;
-    TopBar* _topBar;
     PageBody* _body;
     std::vector<CheckBox*> _rows;
     Button* _start;

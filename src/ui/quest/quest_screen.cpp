@@ -229,7 +229,6 @@ QuestScreen::QuestScreen(PageContext context, QWidget* parent)
     , _hero(new HeroCard())
     , _review(new ReviewCard())
     , _cpd(new CpdCard())
-    , _pair(new CardPair(_review, _cpd))
     , _chapterCount(new Label(QString(), TypeStyle::labelLarge, &ColorRoles::onSurfaceVariant))
     , _chapterColumn(new QVBoxLayout())
     , _path(new PathCard()) {
@@ -240,7 +239,7 @@ QuestScreen::QuestScreen(PageContext context, QWidget* parent)
     layout->addWidget(_body);
 
     _body->addWidget(_hero);
-    _body->addWidget(_pair);
+    _body->addWidget(new CardPair(_review, _cpd));
     _chapterCount->setObjectName(QStringLiteral("chapterCount"));
     auto* quest = new SectionTitle(QStringLiteral("The Chartered Quest"), _chapterCount);
     quest->setObjectName(QStringLiteral("questTitle"));

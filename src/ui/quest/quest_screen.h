@@ -45,7 +45,6 @@ public:
     explicit CpdCard(QWidget* parent = nullptr);
 
     void refresh(const AppController& controller);
-    QString text() const;
 
 private:
     ProgressRing* _ring;
@@ -116,7 +115,6 @@ private:
     HeroCard* _hero;
     ReviewCard* _review;
     CpdCard* _cpd;
-    CardPair* _pair;
     Label* _chapterCount;
     QVBoxLayout* _chapterColumn;
     std::vector<ChapterCard*> _chapters;

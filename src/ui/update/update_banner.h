@@ -5,7 +5,6 @@
 namespace orvanta {
 
 class AppUpdater;
-class UpdatePanel;
 
 // The update on offer, above every page, with "Later" and "Update". It takes
 // no space unless a release is on offer that the learner has not put off and
@@ -23,7 +22,6 @@ private:
     void _refresh();
 
     AppUpdater& _updater;
-    UpdatePanel* _panel;
 };
 
 } // namespace orvanta
