@@ -235,7 +235,7 @@ TEST_F(AppShellStill, FailedSaveShowsTheBannerOnEveryTabAndTryAgainHidesItOnceWr
     _rig.onboard();
     open();
     HomeShell* home = shell();
-    SaveProblemBanner* banner = _app->saveProblemBanner();
+    auto* banner = test::child<SaveProblemBanner>(_app.get(), "saveProblemBanner");
     EXPECT_FALSE(banner->isVisible());
 
     _rig.breakWrites();
