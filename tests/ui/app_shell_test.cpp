@@ -94,21 +94,23 @@ TEST_F(AppShellMoving, OnboardedStartPlaysTheIntroOverQuestAndATapSkipsOnlyToThe
     EXPECT_EQ(root().intro(), RootPage::Intro::show);
     auto* intro = qobject_cast<StartupIntro*>(root().currentPage());
     ASSERT_NE(intro, nullptr);
-    ASSERT_NE(intro->overlay(), nullptr);
-    EXPECT_TRUE(intro->overlay()->isVisible());
+    auto* overlay = test::child<QWidget>(intro, "startupIntroOverlay");
+    EXPECT_TRUE(overlay->isVisible());
     // The home beneath is built and laid out already, on the Quest tab.
     EXPECT_EQ(shell()->currentTab(), HomeShell::quest);
     EXPECT_EQ(shell()->size(), intro->size());
 
-    QTest::mouseClick(intro->overlay(), Qt::LeftButton);
+    QTest::mouseClick(overlay, Qt::LeftButton);
     const int fadeStart = qRound(StartupIntro::kFadeStart * StartupIntro::kDurationMs);
-    EXPECT_GE(intro->animation()->currentTime(), fadeStart);
-    intro->animation()->setCurrentTime(fadeStart + 200);
-    QTest::mouseClick(intro->overlay(), Qt::LeftButton);
-    EXPECT_GE(intro->animation()->currentTime(), fadeStart + 200);
+    EXPECT_GE(test::child<QVariantAnimation>(intro, "startupIntroAnimation")->currentTime(),
+              fadeStart);
+    test::child<QVariantAnimation>(intro, "startupIntroAnimation")->setCurrentTime(fadeStart + 200);
+    QTest::mouseClick(overlay, Qt::LeftButton);
+    EXPECT_GE(test::child<QVariantAnimation>(intro, "startupIntroAnimation")->currentTime(),
+              fadeStart + 200);
 
     ASSERT_TRUE(test::waitUntil([intro] { return intro->isDone(); }));
-    EXPECT_EQ(intro->overlay(), nullptr);
+    EXPECT_EQ(test::childOrNone<QWidget>(intro, "startupIntroOverlay"), nullptr);
     EXPECT_TRUE(shell()->isVisible());
 }
 
@@ -118,7 +120,8 @@ TEST_F(AppShellStill, ReducedMotionSkipsTheIntroEntirely) {
     auto* intro = qobject_cast<StartupIntro*>(root().currentPage());
     ASSERT_NE(intro, nullptr);
     EXPECT_TRUE(intro->isDone());
-    EXPECT_TRUE(intro->overlay() == nullptr || !intro->overlay()->isVisible());
+    const QWidget* overlay = test::childOrNone<QWidget>(intro, "startupIntroOverlay");
+    EXPECT_TRUE(overlay == nullptr || !overlay->isVisible());
 }
 
 TEST(AppShellLearn, LearnTabOpensRealmPagesOverTheShellAndBackLeavesTheTabAsItWas) {
