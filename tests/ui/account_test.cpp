@@ -12,6 +12,7 @@
 #include "support/app/local_cloud.h"
 #include "support/app/qt_wait.h"
 #include "support/ui/app_rig.h"
+#include "support/ui/named_widgets.h"
 #include "support/ui/sync_rig.h"
 #include "support/ui/theme_pins.h"
 
@@ -37,6 +38,45 @@ using test::waitUntil;
 const QString kEmail = QStringLiteral("priya@example.com");
 const QString kBadCode = QStringLiteral("That code didn't work. Check it, or send a new one.");
 
+OutlinedTextField* emailField(const CloudSyncCard* card) {
+    return test::child<OutlinedTextField>(card, "emailField");
+}
+OutlinedTextField* codeField(const CloudSyncCard* card) {
+    return test::child<OutlinedTextField>(card, "codeField");
+}
+Button* sendButton(const CloudSyncCard* card) {
+    return test::child<Button>(card, "sendCodeButton");
+}
+Button* verifyButton(const CloudSyncCard* card) {
+    return test::child<Button>(card, "verifyButton");
+}
+Button* differentEmailButton(const CloudSyncCard* card) {
+    return test::child<Button>(card, "differentEmailButton");
+}
+Button* sendAgainButton(const CloudSyncCard* card) {
+    return test::child<Button>(card, "sendAgainButton");
+}
+Button* syncNowButton(const CloudSyncCard* card) {
+    return test::child<Button>(card, "syncNowButton");
+}
+Button* signOutButton(const CloudSyncCard* card) {
+    return test::child<Button>(card, "signOutButton");
+}
+Label* statusTitle(const CloudSyncCard* card) {
+    return test::child<Label>(card, "syncStatusTitle");
+}
+Label* statusSubtitle(const CloudSyncCard* card) {
+    return test::child<Label>(card, "syncStatusSubtitle");
+}
+IconView* statusIcon(const CloudSyncCard* card) {
+    return test::child<IconView>(card, "syncStatusIcon");
+}
+// The failure line of the form the card shows.
+Label* errorLine(const CloudSyncCard* card) {
+    return test::child<Label>(
+        card, card->form() == CloudSyncCard::Form::signedIn ? "syncStatusError" : "syncFormError");
+}
+
 class Account : public testing::Test {
 protected:
     CloudSyncCard& openCard(bool compact = false) {
@@ -58,8 +98,8 @@ protected:
     }
     // Sends a code from the card and waits for the code form.
     void sendCode(const QString& typed = kEmail) {
-        type(_card->emailField(), typed);
-        QTest::keyClick(_card->emailField()->lineEdit(), Qt::Key_Return);
+        type(emailField(_card), typed);
+        QTest::keyClick(emailField(_card)->lineEdit(), Qt::Key_Return);
         ASSERT_TRUE(settled());
         ASSERT_EQ(_card->form(), CloudSyncCard::Form::code);
     }
@@ -78,45 +118,45 @@ TEST_F(Account, SignsInFromTypingAnAddressToSyncedJustNow) {
     _rig.onboard();
     CloudSyncCard& card = openCard();
     ASSERT_EQ(card.form(), CloudSyncCard::Form::signIn);
-    EXPECT_FALSE(card.errorLine()->isVisible());
+    EXPECT_FALSE(errorLine(&card)->isVisible());
 
     // Without an "@" nothing is sent and nothing is said.
-    type(card.emailField(), QStringLiteral("priya.example.com"));
-    click(card.sendButton());
+    type(emailField(&card), QStringLiteral("priya.example.com"));
+    click(sendButton(&card));
     QTest::qWait(50);
     EXPECT_EQ(card.form(), CloudSyncCard::Form::signIn);
     EXPECT_FALSE(card.isBusy());
     EXPECT_EQ(_cloud->count("POST", "/auth/v1/otp"), 0);
-    EXPECT_FALSE(card.errorLine()->isVisible());
+    EXPECT_FALSE(errorLine(&card)->isVisible());
 
     // Enter sends, to the trimmed, lower-cased address.
-    type(card.emailField(), QStringLiteral("  Priya@Example.com "));
-    QTest::keyClick(card.emailField()->lineEdit(), Qt::Key_Return);
+    type(emailField(&card), QStringLiteral("  Priya@Example.com "));
+    QTest::keyClick(emailField(&card)->lineEdit(), Qt::Key_Return);
     EXPECT_TRUE(card.isBusy());
-    EXPECT_FALSE(card.sendButton()->isEnabled());
+    EXPECT_FALSE(sendButton(&card)->isEnabled());
     ASSERT_TRUE(settled());
     ASSERT_EQ(card.form(), CloudSyncCard::Form::code);
     EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("sentTo"))->text(),
               QStringLiteral("We sent a code to priya@example.com."));
-    EXPECT_EQ(card.verifyButton()->text(), QStringLiteral("Sign in"));
-    EXPECT_TRUE(card.codeField()->isVisible());
+    EXPECT_EQ(verifyButton(&card)->text(), QStringLiteral("Sign in"));
+    EXPECT_TRUE(codeField(&card)->isVisible());
 
-    type(card.codeField(), code());
-    click(card.verifyButton());
+    type(codeField(&card), code());
+    click(verifyButton(&card));
     // While the code is checked nothing can be pressed twice.
-    EXPECT_FALSE(card.verifyButton()->isEnabled());
-    EXPECT_FALSE(card.differentEmailButton()->isEnabled());
-    EXPECT_FALSE(card.sendAgainButton()->isEnabled());
+    EXPECT_FALSE(verifyButton(&card)->isEnabled());
+    EXPECT_FALSE(differentEmailButton(&card)->isEnabled());
+    EXPECT_FALSE(sendAgainButton(&card)->isEnabled());
     ASSERT_TRUE(settled());
     ASSERT_EQ(card.form(), CloudSyncCard::Form::signedIn);
     EXPECT_EQ(_sync->sync().status(), SyncStatus::synced);
-    EXPECT_EQ(card.statusTitle()->text(), QStringLiteral("Signed in as priya@example.com"));
-    EXPECT_EQ(card.statusSubtitle()->text(), QStringLiteral("Synced just now"));
-    EXPECT_EQ(card.statusIcon()->icon(), theme::icon("cloud_done"));
-    EXPECT_TRUE(card.codeField()->text().isEmpty());
-    EXPECT_TRUE(card.syncNowButton()->isVisible());
-    EXPECT_TRUE(card.signOutButton()->isVisible());
-    EXPECT_FALSE(card.errorLine()->isVisible());
+    EXPECT_EQ(statusTitle(&card)->text(), QStringLiteral("Signed in as priya@example.com"));
+    EXPECT_EQ(statusSubtitle(&card)->text(), QStringLiteral("Synced just now"));
+    EXPECT_EQ(statusIcon(&card)->icon(), theme::icon("cloud_done"));
+    EXPECT_TRUE(codeField(&card)->text().isEmpty());
+    EXPECT_TRUE(syncNowButton(&card)->isVisible());
+    EXPECT_TRUE(signOutButton(&card)->isVisible());
+    EXPECT_FALSE(errorLine(&card)->isVisible());
     EXPECT_TRUE(_cloud->row(_cloud->userId(kEmail.toStdString()).value()).has_value());
 
     // The label is worked out again while the card shows.
@@ -125,15 +165,15 @@ TEST_F(Account, SignsInFromTypingAnAddressToSyncedJustNow) {
     ASSERT_TRUE(relabel->isActive());
     EXPECT_EQ(relabel->interval(), 60'000);
     QMetaObject::invokeMethod(relabel, "timeout");
-    EXPECT_EQ(card.statusSubtitle()->text(), QStringLiteral("Synced 5 min ago"));
+    EXPECT_EQ(statusSubtitle(&card)->text(), QStringLiteral("Synced 5 min ago"));
 
     // Sign out ends in the sign-in form again.
-    click(card.signOutButton());
-    EXPECT_FALSE(card.signOutButton()->isEnabled());
+    click(signOutButton(&card));
+    EXPECT_FALSE(signOutButton(&card)->isEnabled());
     ASSERT_TRUE(settled());
     EXPECT_EQ(card.form(), CloudSyncCard::Form::signIn);
-    EXPECT_TRUE(card.emailField()->isVisible());
-    EXPECT_TRUE(card.sendButton()->isEnabled());
+    EXPECT_TRUE(emailField(&card)->isVisible());
+    EXPECT_TRUE(sendButton(&card)->isEnabled());
 }
 
 TEST_F(Account, WrongCodeStaysOnTheCodeFormKeepingTheCode) {
@@ -141,26 +181,26 @@ TEST_F(Account, WrongCodeStaysOnTheCodeFormKeepingTheCode) {
     sendCode();
     const QString wrong =
         code() == QStringLiteral("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
-    type(card.codeField(), wrong);
-    QTest::keyClick(card.codeField()->lineEdit(), Qt::Key_Return);
+    type(codeField(&card), wrong);
+    QTest::keyClick(codeField(&card)->lineEdit(), Qt::Key_Return);
     ASSERT_TRUE(settled());
     EXPECT_EQ(card.form(), CloudSyncCard::Form::code);
-    EXPECT_TRUE(card.errorLine()->isVisible());
-    EXPECT_EQ(card.errorLine()->text(), kBadCode);
-    EXPECT_EQ(card.codeField()->text(), wrong);
-    EXPECT_TRUE(card.verifyButton()->isEnabled());
+    EXPECT_TRUE(errorLine(&card)->isVisible());
+    EXPECT_EQ(errorLine(&card)->text(), kBadCode);
+    EXPECT_EQ(codeField(&card)->text(), wrong);
+    EXPECT_TRUE(verifyButton(&card)->isEnabled());
 
     // "Use a different email" goes back to the sign-in form, its address kept.
-    click(card.differentEmailButton());
+    click(differentEmailButton(&card));
     EXPECT_EQ(card.form(), CloudSyncCard::Form::signIn);
-    EXPECT_FALSE(card.errorLine()->isVisible());
-    EXPECT_EQ(card.emailField()->text(), kEmail);
+    EXPECT_FALSE(errorLine(&card)->isVisible());
+    EXPECT_EQ(emailField(&card)->text(), kEmail);
 }
 
 TEST_F(Account, SendAgainWaitsSixtySecondsOnTheMonotonicClock) {
     CloudSyncCard& card = openCard();
     sendCode();
-    Button* again = card.sendAgainButton();
+    Button* again = sendAgainButton(&card);
     EXPECT_EQ(again->text(), QStringLiteral("Send again in 60s"));
     EXPECT_FALSE(again->isEnabled());
 
@@ -197,25 +237,25 @@ TEST_F(Account, SignedInViewShowsHowTheLastSyncWent) {
     // A server failure: the subtitle and the server's text below it.
     _cloud->failNext("GET", "/rest/v1/user_state",
                      {.status = 500, .body = R"({"message":"The database is resting."})"});
-    click(card.syncNowButton());
+    click(syncNowButton(&card));
     ASSERT_TRUE(waitUntil([this] { return _sync->sync().status() == SyncStatus::error; }));
-    EXPECT_EQ(card.statusSubtitle()->text(), QStringLiteral("Last sync didn't finish"));
-    EXPECT_EQ(card.statusIcon()->icon(), theme::icon("sync_problem"));
-    EXPECT_TRUE(card.errorLine()->isVisible());
-    EXPECT_EQ(card.errorLine()->text(), _sync->sync().lastError());
-    EXPECT_FALSE(card.errorLine()->text().isEmpty());
+    EXPECT_EQ(statusSubtitle(&card)->text(), QStringLiteral("Last sync didn't finish"));
+    EXPECT_EQ(statusIcon(&card)->icon(), theme::icon("sync_problem"));
+    EXPECT_TRUE(errorLine(&card)->isVisible());
+    EXPECT_EQ(errorLine(&card)->text(), _sync->sync().lastError());
+    EXPECT_FALSE(errorLine(&card)->text().isEmpty());
 
     // The server gone: offline, said once in the subtitle, no error line.
     _cloud.reset();
-    click(card.syncNowButton());
-    EXPECT_FALSE(card.syncNowButton()->isEnabled()); // syncing
-    EXPECT_EQ(card.statusSubtitle()->text(), QStringLiteral("Syncing…"));
+    click(syncNowButton(&card));
+    EXPECT_FALSE(syncNowButton(&card)->isEnabled()); // syncing
+    EXPECT_EQ(statusSubtitle(&card)->text(), QStringLiteral("Syncing…"));
     ASSERT_TRUE(waitUntil([this] { return _sync->sync().status() == SyncStatus::offline; }, 10000));
-    EXPECT_EQ(card.statusSubtitle()->text(),
+    EXPECT_EQ(statusSubtitle(&card)->text(),
               QStringLiteral("Offline. Will sync when you're back online."));
-    EXPECT_EQ(card.statusIcon()->icon(), theme::icon("cloud_off"));
-    EXPECT_FALSE(card.errorLine()->isVisible());
-    EXPECT_TRUE(card.syncNowButton()->isEnabled());
+    EXPECT_EQ(statusIcon(&card)->icon(), theme::icon("cloud_off"));
+    EXPECT_FALSE(errorLine(&card)->isVisible());
+    EXPECT_TRUE(syncNowButton(&card)->isEnabled());
 }
 
 TEST_F(Account, CompactCardLeavesOutTheHeadingAndTheButtons) {
@@ -228,13 +268,13 @@ TEST_F(Account, CompactCardLeavesOutTheHeadingAndTheButtons) {
     }
     EXPECT_THAT(texts, testing::Not(testing::Contains(QStringLiteral("Back up and sync"))));
     sendCode();
-    EXPECT_EQ(card.verifyButton()->text(), QStringLiteral("Confirm"));
-    type(card.codeField(), code());
-    click(card.verifyButton());
+    EXPECT_EQ(verifyButton(&card)->text(), QStringLiteral("Confirm"));
+    type(codeField(&card), code());
+    click(verifyButton(&card));
     ASSERT_TRUE(settled());
     ASSERT_EQ(card.form(), CloudSyncCard::Form::signedIn);
-    EXPECT_FALSE(card.syncNowButton()->isVisible());
-    EXPECT_FALSE(card.signOutButton()->isVisible());
+    EXPECT_FALSE(syncNowButton(&card)->isVisible());
+    EXPECT_FALSE(signOutButton(&card)->isVisible());
 }
 
 TEST(AccountCard, NotConfiguredSaysSoAndNothingElse) {
@@ -253,7 +293,7 @@ TEST(AccountCard, NotConfiguredSaysSoAndNothingElse) {
     EXPECT_THAT(texts, testing::UnorderedElementsAre(
                            QStringLiteral("Cloud sync isn't set up in this build"),
                            QStringLiteral("Your progress is saved on this device.")));
-    EXPECT_FALSE(card.emailField()->isVisible());
+    EXPECT_FALSE(emailField(&card)->isVisible());
 }
 
 TEST(AccountCard, SyncedLabelByAge) {
@@ -317,8 +357,8 @@ TEST_F(AccountWindow, ContinueOnThisDeviceShowsHomeUntilTheNextStart) {
     openWindow();
     auto* confirm = page<ConfirmEmailScreen>();
     ASSERT_NE(confirm, nullptr);
-    EXPECT_TRUE(confirm->card()->isCompact());
-    click(confirm->continueButton());
+    EXPECT_TRUE(test::child<CloudSyncCard>(confirm, "cloudSyncCard")->isCompact());
+    click(test::child<Button>(confirm, "continueOnDeviceButton"));
     EXPECT_EQ(_app->root()->kind(), RootPage::Kind::home);
 
     // The next start asks again; signing in there moves on to home by itself.
@@ -326,10 +366,10 @@ TEST_F(AccountWindow, ContinueOnThisDeviceShowsHomeUntilTheNextStart) {
     openWindow();
     confirm = page<ConfirmEmailScreen>();
     ASSERT_NE(confirm, nullptr);
-    _card = confirm->card();
+    _card = test::child<CloudSyncCard>(confirm, "cloudSyncCard");
     sendCode();
-    type(_card->codeField(), code());
-    click(_card->verifyButton());
+    type(codeField(_card), code());
+    click(verifyButton(_card));
     ASSERT_TRUE(waitUntil([this] { return _app->root()->kind() == RootPage::Kind::home; }));
     ASSERT_TRUE(waitUntil([this] { return _sync->sync().status() == SyncStatus::synced; }));
 
@@ -344,27 +384,27 @@ TEST_F(AccountWindow, AccountPageWaitsForASignInThenMovesOnToTheProfile) {
     auto* onboarding = page<OnboardingScreen>();
     ASSERT_NE(onboarding, nullptr);
     ASSERT_EQ(onboarding->pageCount(), 4);
-    click(onboarding->mainButton());
+    click(test::child<Button>(onboarding, "onboardingNext"));
     ASSERT_EQ(onboarding->page(), OnboardingScreen::Page::account);
-    EXPECT_FALSE(onboarding->mainButton()->isEnabled());
-    EXPECT_TRUE(onboarding->skipButton()->isVisible());
+    EXPECT_FALSE(test::child<Button>(onboarding, "onboardingNext")->isEnabled());
+    EXPECT_TRUE(test::child<Button>(onboarding, "onboardingSkip")->isVisible());
 
     _card = onboarding->findChild<CloudSyncCard*>();
     ASSERT_NE(_card, nullptr);
     EXPECT_TRUE(_card->isCompact());
     sendCode();
     EXPECT_EQ(onboarding->page(), OnboardingScreen::Page::account);
-    type(_card->codeField(), code());
-    click(_card->verifyButton());
+    type(codeField(_card), code());
+    click(verifyButton(_card));
     ASSERT_TRUE(
         waitUntil([onboarding] { return onboarding->page() == OnboardingScreen::Page::profile; }));
-    EXPECT_TRUE(onboarding->mainButton()->isEnabled());
+    EXPECT_TRUE(test::child<Button>(onboarding, "onboardingNext")->isEnabled());
 
     // Back on the account page after signing in: on at will, no jump.
-    click(onboarding->backButton());
+    click(test::child<Button>(onboarding, "onboardingBack"));
     EXPECT_EQ(onboarding->page(), OnboardingScreen::Page::account);
-    EXPECT_TRUE(onboarding->mainButton()->isEnabled());
-    EXPECT_FALSE(onboarding->skipButton()->isVisible());
+    EXPECT_TRUE(test::child<Button>(onboarding, "onboardingNext")->isEnabled());
+    EXPECT_FALSE(test::child<Button>(onboarding, "onboardingSkip")->isVisible());
     ASSERT_TRUE(waitUntil([this] { return _sync->sync().status() == SyncStatus::synced; }));
 }
 
@@ -372,11 +412,11 @@ TEST_F(AccountWindow, SkipForNowFinishesTheFirstRunWithoutAnAccount) {
     openWindow();
     auto* onboarding = page<OnboardingScreen>();
     ASSERT_NE(onboarding, nullptr);
-    click(onboarding->mainButton());
-    click(onboarding->skipButton());
+    click(test::child<Button>(onboarding, "onboardingNext"));
+    click(test::child<Button>(onboarding, "onboardingSkip"));
     EXPECT_EQ(onboarding->page(), OnboardingScreen::Page::profile);
-    click(onboarding->mainButton());
-    click(onboarding->mainButton()); // "Start"
+    click(test::child<Button>(onboarding, "onboardingNext"));
+    click(test::child<Button>(onboarding, "onboardingNext")); // "Start"
     EXPECT_TRUE(_rig.controller().state().profile.onboarded);
     EXPECT_FALSE(_sync->sync().isSignedIn());
     // Having skipped, the learner goes straight home in this run.

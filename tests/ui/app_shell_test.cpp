@@ -9,10 +9,10 @@
 #include "ui/components/snackbar.h"
 #include "ui/components/text_field.h"
 #include "ui/learn/learn_screen.h"
-#include "ui/page/page_stack.h"
 #include "ui/learn/realm_screen.h"
 #include "ui/onboarding/onboarding_screen.h"
 #include "ui/onboarding/startup_intro.h"
+#include "ui/page/page_stack.h"
 #include "ui/shell/home_shell.h"
 #include "ui/shell/navigation.h"
 #include "ui/shell/save_problem_banner.h"
@@ -21,6 +21,7 @@
 #include "support/app/qt_wait.h"
 #include "support/core/content_builder.h"
 #include "support/ui/app_rig.h"
+#include "support/ui/named_widgets.h"
 #include "support/ui/theme_pins.h"
 
 #include <nlohmann/json.hpp>
@@ -77,7 +78,7 @@ TEST_F(AppShellMoving, FirstStartShowsTheFirstRunPagesThenHomeWithoutTheIntro) {
     EXPECT_EQ(root().intro(), RootPage::Intro::skip);
 
     for (int page = 0; page < onboarding->pageCount(); ++page) {
-        QTest::mouseClick(onboarding->mainButton(), Qt::LeftButton);
+        QTest::mouseClick(test::child<Button>(onboarding, "onboardingNext"), Qt::LeftButton);
     }
     ASSERT_TRUE(_rig.controller().state().profile.onboarded);
     EXPECT_EQ(root().kind(), RootPage::Kind::home);
@@ -93,21 +94,23 @@ TEST_F(AppShellMoving, OnboardedStartPlaysTheIntroOverQuestAndATapSkipsOnlyToThe
     EXPECT_EQ(root().intro(), RootPage::Intro::show);
     auto* intro = qobject_cast<StartupIntro*>(root().currentPage());
     ASSERT_NE(intro, nullptr);
-    ASSERT_NE(intro->overlay(), nullptr);
-    EXPECT_TRUE(intro->overlay()->isVisible());
+    auto* overlay = test::child<QWidget>(intro, "startupIntroOverlay");
+    EXPECT_TRUE(overlay->isVisible());
     // The home beneath is built and laid out already, on the Quest tab.
     EXPECT_EQ(shell()->currentTab(), HomeShell::quest);
     EXPECT_EQ(shell()->size(), intro->size());
 
-    QTest::mouseClick(intro->overlay(), Qt::LeftButton);
+    QTest::mouseClick(overlay, Qt::LeftButton);
     const int fadeStart = qRound(StartupIntro::kFadeStart * StartupIntro::kDurationMs);
-    EXPECT_GE(intro->animation()->currentTime(), fadeStart);
-    intro->animation()->setCurrentTime(fadeStart + 200);
-    QTest::mouseClick(intro->overlay(), Qt::LeftButton);
-    EXPECT_GE(intro->animation()->currentTime(), fadeStart + 200);
+    EXPECT_GE(test::child<QVariantAnimation>(intro, "startupIntroAnimation")->currentTime(),
+              fadeStart);
+    test::child<QVariantAnimation>(intro, "startupIntroAnimation")->setCurrentTime(fadeStart + 200);
+    QTest::mouseClick(overlay, Qt::LeftButton);
+    EXPECT_GE(test::child<QVariantAnimation>(intro, "startupIntroAnimation")->currentTime(),
+              fadeStart + 200);
 
     ASSERT_TRUE(test::waitUntil([intro] { return intro->isDone(); }));
-    EXPECT_EQ(intro->overlay(), nullptr);
+    EXPECT_EQ(test::childOrNone<QWidget>(intro, "startupIntroOverlay"), nullptr);
     EXPECT_TRUE(shell()->isVisible());
 }
 
@@ -117,7 +120,8 @@ TEST_F(AppShellStill, ReducedMotionSkipsTheIntroEntirely) {
     auto* intro = qobject_cast<StartupIntro*>(root().currentPage());
     ASSERT_NE(intro, nullptr);
     EXPECT_TRUE(intro->isDone());
-    EXPECT_TRUE(intro->overlay() == nullptr || !intro->overlay()->isVisible());
+    const QWidget* overlay = test::childOrNone<QWidget>(intro, "startupIntroOverlay");
+    EXPECT_TRUE(overlay == nullptr || !overlay->isVisible());
 }
 
 TEST(AppShellLearn, LearnTabOpensRealmPagesOverTheShellAndBackLeavesTheTabAsItWas) {
@@ -134,10 +138,10 @@ TEST(AppShellLearn, LearnTabOpensRealmPagesOverTheShellAndBackLeavesTheTabAsItWa
     shell->selectTab(HomeShell::learn);
     auto* learn = qobject_cast<LearnScreen*>(shell->page(HomeShell::learn));
     ASSERT_NE(learn, nullptr);
-    ASSERT_FALSE(learn->cards().empty());
+    ASSERT_FALSE(test::children<RealmCard>(learn, "realmCard").empty());
     PageStack* stack = app.pages();
 
-    learn->openRealm(learn->cards().front()->realmId());
+    learn->openRealm(test::children<RealmCard>(learn, "realmCard").front()->realmId());
     auto* realm = qobject_cast<RealmScreen*>(stack->top());
     ASSERT_NE(realm, nullptr);
     EXPECT_TRUE(realm->isVisible());
@@ -174,7 +178,7 @@ TEST_F(AppShellStill, NotificationsKeepTheFirstRunPagesAndResetBringsThemBack) {
     open();
     auto* onboarding = qobject_cast<OnboardingScreen*>(root().currentPage());
     ASSERT_NE(onboarding, nullptr);
-    QTest::mouseClick(onboarding->mainButton(), Qt::LeftButton);
+    QTest::mouseClick(test::child<Button>(onboarding, "onboardingNext"), Qt::LeftButton);
     auto* name = onboarding->findChild<OutlinedTextField*>(QStringLiteral("nameField"));
     name->setText(QStringLiteral("Half-typed"));
     // A change from elsewhere (a sync) must not throw away what is being typed.
@@ -194,25 +198,27 @@ TEST_F(AppShellStill, WidthAcross840SwapsRailAndBottomBarAndKeepsTheTab) {
     open(nullptr, {1000, 760});
     HomeShell* home = shell();
     ASSERT_NE(home, nullptr);
-    EXPECT_TRUE(home->rail()->isVisible());
-    EXPECT_FALSE(home->bottomBar()->isVisible());
+    EXPECT_TRUE(test::child<Navigation>(home, "navigationRail")->isVisible());
+    EXPECT_FALSE(test::child<Navigation>(home, "navigationBar")->isVisible());
 
-    QTest::mouseClick(home->rail()->destination(HomeShell::log), Qt::LeftButton);
+    QTest::mouseClick(test::child<Navigation>(home, "navigationRail")->destination(HomeShell::log),
+                      Qt::LeftButton);
     EXPECT_EQ(home->currentTab(), HomeShell::log);
     EXPECT_EQ(home->title(), QStringLiteral("Log"));
     EXPECT_TRUE(home->page(HomeShell::log)->isVisible());
 
     resize(839);
-    EXPECT_FALSE(home->rail()->isVisible());
-    EXPECT_TRUE(home->bottomBar()->isVisible());
-    EXPECT_EQ(home->bottomBar()->currentIndex(), HomeShell::log);
+    EXPECT_FALSE(test::child<Navigation>(home, "navigationRail")->isVisible());
+    EXPECT_TRUE(test::child<Navigation>(home, "navigationBar")->isVisible());
+    EXPECT_EQ(test::child<Navigation>(home, "navigationBar")->currentIndex(), HomeShell::log);
     EXPECT_TRUE(home->page(HomeShell::log)->isVisible());
 
-    QTest::keyClick(home->bottomBar()->destination(HomeShell::prove), Qt::Key_Space);
+    QTest::keyClick(test::child<Navigation>(home, "navigationBar")->destination(HomeShell::prove),
+                    Qt::Key_Space);
     resize(840);
-    EXPECT_TRUE(home->rail()->isVisible());
-    EXPECT_FALSE(home->bottomBar()->isVisible());
-    EXPECT_EQ(home->rail()->currentIndex(), HomeShell::prove);
+    EXPECT_TRUE(test::child<Navigation>(home, "navigationRail")->isVisible());
+    EXPECT_FALSE(test::child<Navigation>(home, "navigationBar")->isVisible());
+    EXPECT_EQ(test::child<Navigation>(home, "navigationRail")->currentIndex(), HomeShell::prove);
     EXPECT_EQ(home->currentTab(), HomeShell::prove);
     EXPECT_TRUE(home->page(HomeShell::prove)->isVisible());
 }
@@ -220,18 +226,19 @@ TEST_F(AppShellStill, WidthAcross840SwapsRailAndBottomBarAndKeepsTheTab) {
 TEST_F(AppShellStill, TheTopBarShowsTheXpTotalAndFollowsChanges) {
     _rig.onboard();
     open();
-    EXPECT_EQ(shell()->xpChip()->text(), QStringLiteral("0 XP"));
+    EXPECT_EQ(test::text(test::child<XpChip>(shell(), "xpChip"), "xpText"), QStringLiteral("0 XP"));
     Json document = _rig.controller().state().toJson();
     document["xp"] = 1250;
     ASSERT_TRUE(_rig.controller().applySynced(document));
-    EXPECT_EQ(shell()->xpChip()->text(), QStringLiteral("1250 XP"));
+    EXPECT_EQ(test::text(test::child<XpChip>(shell(), "xpChip"), "xpText"),
+              QStringLiteral("1250 XP"));
 }
 
 TEST_F(AppShellStill, FailedSaveShowsTheBannerOnEveryTabAndTryAgainHidesItOnceWritesWork) {
     _rig.onboard();
     open();
     HomeShell* home = shell();
-    SaveProblemBanner* banner = _app->saveProblemBanner();
+    auto* banner = test::child<SaveProblemBanner>(_app.get(), "saveProblemBanner");
     EXPECT_FALSE(banner->isVisible());
 
     _rig.breakWrites();
@@ -247,12 +254,12 @@ TEST_F(AppShellStill, FailedSaveShowsTheBannerOnEveryTabAndTryAgainHidesItOnceWr
     }
 
     // Still failing: the banner stays.
-    QTest::mouseClick(banner->retryButton(), Qt::LeftButton);
+    QTest::mouseClick(test::child<Button>(banner, "saveProblemRetry"), Qt::LeftButton);
     test::waitFor(_rig.controller().flushSaves());
     EXPECT_TRUE(banner->isVisible());
 
     _rig.mendWrites();
-    QTest::mouseClick(banner->retryButton(), Qt::LeftButton);
+    QTest::mouseClick(test::child<Button>(banner, "saveProblemRetry"), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([banner] { return !banner->isVisible(); }));
     EXPECT_FALSE(_rig.store().saveProblem());
 

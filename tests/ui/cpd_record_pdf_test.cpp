@@ -3,6 +3,7 @@
 #include "app/state/app_controller.h"
 #include "support/app/qt_wait.h"
 #include "support/ui/log_rig.h"
+#include "support/ui/named_widgets.h"
 #include "support/ui/theme_pins.h"
 #include "ui/components/button.h"
 #include "ui/components/snackbar.h"
@@ -174,9 +175,9 @@ TEST(CpdRecordPdf, SaveAsPdfAsksWhereAndWrites) {
     auto* log = new LogScreen(rig.context());
     rig.stack().push(log);
     QApplication::processEvents();
-    ASSERT_TRUE(log->pdfButton()->isEnabled());
-    log->pdfButton()->click();
-    QFileDialog* dialog = log->pdfDialog();
+    ASSERT_TRUE(test::child<Button>(log, "savePdf")->isEnabled());
+    test::child<Button>(log, "savePdf")->click();
+    auto* dialog = test::childOrNone<QFileDialog>(log->window(), "pdfSaveDialog");
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);

@@ -117,10 +117,10 @@ TEST_F(LearnPages, LearnTabFollowsTheWindowWidth) {
     rig.stack().push(learn);
     rig.stack().resize(1100, 760);
     QApplication::processEvents();
-    EXPECT_EQ(learn->realmGrid()->columns(), 2);
+    EXPECT_EQ(test::child<CardGrid>(learn, "realmGrid")->columns(), 2);
     rig.stack().resize(700, 760);
     QApplication::processEvents();
-    EXPECT_EQ(learn->realmGrid()->columns(), 1);
+    EXPECT_EQ(test::child<CardGrid>(learn, "realmGrid")->columns(), 1);
 }
 
 TEST_F(LearnPages, LearnTabShowsRealmsTracksAndLessonProgress) {
@@ -129,34 +129,38 @@ TEST_F(LearnPages, LearnTabShowsRealmsTracksAndLessonProgress) {
     const QStringList shown = texts(*learn);
     EXPECT_TRUE(shown.contains(QStringLiteral("Skill tree")));
     EXPECT_TRUE(shown.contains(QStringLiteral("CIM Level 4 modules")));
-    ASSERT_EQ(learn->cards().size(), 3u);
-    EXPECT_EQ(learn->cards()[0]->progressText(), QStringLiteral("0% ready · 0/2 lessons"));
+    ASSERT_EQ(test::children<RealmCard>(learn, "realmCard").size(), 3u);
+    EXPECT_EQ(test::text(test::children<RealmCard>(learn, "realmCard")[0], "realmProgress"),
+              QStringLiteral("0% ready · 0/2 lessons"));
 
     rig.controller().completeLesson("comms.media", 60s);
-    EXPECT_EQ(learn->cards()[0]->progressText(), QStringLiteral("0% ready · 1/2 lessons"));
+    EXPECT_EQ(test::text(test::children<RealmCard>(learn, "realmCard")[0], "realmProgress"),
+              QStringLiteral("0% ready · 1/2 lessons"));
 
-    QTest::mouseClick(learn->cards()[1], Qt::LeftButton);
+    QTest::mouseClick(test::children<RealmCard>(learn, "realmCard")[1], Qt::LeftButton);
     ASSERT_NE(rig.top<RealmScreen>(), nullptr);
     EXPECT_EQ(rig.top<RealmScreen>()->realmId(), "brand");
-    EXPECT_EQ(rig.top<RealmScreen>()->topBar()->title(), QStringLiteral("Brand"));
+    EXPECT_EQ(test::child<TopBar>(rig.top<RealmScreen>(), "topBar")->title(),
+              QStringLiteral("Brand"));
 }
 
 TEST_F(LearnPages, ContentWithoutTracksHasNoModulesSection) {
     StudyRig plain(ContentBuilder().realm("comms").skill("comms.pr").build());
     LearnScreen learn(plain.context());
-    EXPECT_EQ(learn.moduleGrid(), nullptr);
+    EXPECT_EQ(test::childOrNone<CardGrid>(&learn, "moduleGrid"), nullptr);
     EXPECT_FALSE(texts(learn).contains(QStringLiteral("CIM Level 4 modules")));
 }
 
 TEST_F(LearnPages, RealmWithoutModuleOffersPractiseThisArea) {
     RealmScreen* realm = openRealm("brand");
     ASSERT_NE(realm, nullptr);
-    EXPECT_EQ(realm->modulePanel(), nullptr);
-    EXPECT_EQ(realm->practiceButton()->text(), QStringLiteral("Practise this area"));
-    EXPECT_TRUE(realm->caseTiles().empty());
+    EXPECT_EQ(test::childOrNone<ModulePanel>(realm, "modulePanel"), nullptr);
+    EXPECT_EQ(test::child<Button>(realm, "practiceButton")->text(),
+              QStringLiteral("Practise this area"));
+    EXPECT_TRUE(test::children<CaseTile>(realm, "caseTile").empty());
     EXPECT_FALSE(texts(*realm).contains(QStringLiteral("Case studies")));
 
-    realm->practiceButton()->click();
+    test::child<Button>(realm, "practiceButton")->click();
     auto* quiz = rig.top<QuizScreen>();
     ASSERT_NE(quiz, nullptr);
     EXPECT_EQ(quiz->title(), QStringLiteral("Brand practice"));
@@ -177,9 +181,10 @@ TEST_F(LearnPages, ModulePanelShowsTheModuleAndItsBestExam) {
     LearnScreen(withBest.context()).openRealm("l4");
     RealmScreen* realm = withBest.top<RealmScreen>();
     ASSERT_NE(realm, nullptr);
-    ModulePanel* panel = realm->modulePanel();
+    ModulePanel* panel = test::child<ModulePanel>(realm, "modulePanel");
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(realm->practiceButton()->text(), QStringLiteral("Quick practice (10 questions)"));
+    EXPECT_EQ(test::child<Button>(realm, "practiceButton")->text(),
+              QStringLiteral("Quick practice (10 questions)"));
     const QStringList shown = texts(*panel);
     EXPECT_TRUE(shown.contains(QStringLiteral("How marketing creates value.")));
     EXPECT_TRUE(shown.contains(QStringLiteral(
@@ -187,24 +192,27 @@ TEST_F(LearnPages, ModulePanelShowsTheModuleAndItsBestExam) {
         "at CIM's pace of 2 minutes per question.")));
     QStringList chips;
     for (const QAbstractButton* chip : panel->findChildren<QAbstractButton*>()) {
-        if (chip != panel->studyingSwitch() && chip != panel->examButton()) {
+        if (chip != test::child<Switch>(panel, "studyingSwitch") &&
+            chip != test::child<Button>(panel, "moduleExamButton")) {
             chips << chip->text();
         }
     }
     EXPECT_THAT(chips, ElementsAre(QStringLiteral("Level 4"), QStringLiteral("20 credits"),
                                    QStringLiteral("Mandatory"),
                                    QStringLiteral("Practice exam: 40 questions · 80 min")));
-    EXPECT_EQ(panel->studyingSwitch()->text(), QStringLiteral("I'm studying this module"));
-    EXPECT_EQ(panel->studyingSwitch()->supportingText(),
+    EXPECT_EQ(test::child<Switch>(panel, "studyingSwitch")->text(),
+              QStringLiteral("I'm studying this module"));
+    EXPECT_EQ(test::child<Switch>(panel, "studyingSwitch")->supportingText(),
               QStringLiteral("Adds its questions to your daily review."));
-    EXPECT_EQ(panel->readinessText(), QStringLiteral("0% ready"));
-    EXPECT_EQ(panel->bestText(), QStringLiteral("Best practice exam: 75% · Merit"));
+    EXPECT_EQ(test::text(panel, "moduleReadiness"), QStringLiteral("0% ready"));
+    EXPECT_EQ(test::text(panel, "moduleBest"), QStringLiteral("Best practice exam: 75% · Merit"));
     // The rig opens no module exams, so the button stays hidden.
-    EXPECT_EQ(panel->examButton()->text(), QStringLiteral("Practice module exam · 6 questions"));
-    EXPECT_TRUE(panel->examButton()->isHidden());
+    EXPECT_EQ(test::child<Button>(panel, "moduleExamButton")->text(),
+              QStringLiteral("Practice module exam · 6 questions"));
+    EXPECT_TRUE(test::child<Button>(panel, "moduleExamButton")->isHidden());
 
-    ModulePanel* fresh = openRealm("l4")->modulePanel();
-    EXPECT_EQ(fresh->bestText(), QStringLiteral("No module exam taken yet."));
+    ModulePanel* fresh = test::child<ModulePanel>(openRealm("l4"), "modulePanel");
+    EXPECT_EQ(test::text(fresh, "moduleBest"), QStringLiteral("No module exam taken yet."));
 }
 
 // On a narrow window the module's chips wrap instead of widening the page.
@@ -212,13 +220,13 @@ TEST_F(LearnPages, ModuleChipsWrapOnANarrowWindow) {
     RealmScreen* realm = openRealm("l4");
     rig.stack().resize(1100, 760);
     QApplication::processEvents();
-    const auto chips = realm->modulePanel()->findChildren<Chip*>();
+    const auto chips = test::child<ModulePanel>(realm, "modulePanel")->findChildren<Chip*>();
     ASSERT_EQ(chips.size(), 4);
     EXPECT_EQ(chips.front()->y(), chips.back()->y());
 
     rig.stack().resize(360, 760);
     QApplication::processEvents();
-    EXPECT_LE(realm->modulePanel()->width(), 360);
+    EXPECT_LE(test::child<ModulePanel>(realm, "modulePanel")->width(), 360);
     EXPECT_GT(chips.back()->y(), chips.front()->y());
     for (const Chip* chip : chips) {
         EXPECT_LE(chip->mapTo(realm, QPoint(chip->width(), 0)).x(), 360);
@@ -226,15 +234,15 @@ TEST_F(LearnPages, ModuleChipsWrapOnANarrowWindow) {
 }
 
 TEST_F(LearnPages, StudyingSwitchIsStoredAndRefreshedInPlace) {
-    ModulePanel* panel = openRealm("l4")->modulePanel();
-    Switch* studying = panel->studyingSwitch();
+    ModulePanel* panel = test::child<ModulePanel>(openRealm("l4"), "modulePanel");
+    Switch* studying = test::child<Switch>(panel, "studyingSwitch");
     EXPECT_FALSE(studying->isChecked());
     studying->click();
     EXPECT_TRUE(rig.controller().isStudying("l4"));
     EXPECT_TRUE(studying->isChecked());
     // A change from elsewhere shows on the same switch.
     rig.controller().setStudying("l4", false);
-    EXPECT_EQ(panel->studyingSwitch(), studying);
+    EXPECT_EQ(test::child<Switch>(panel, "studyingSwitch"), studying);
     EXPECT_FALSE(studying->isChecked());
 }
 
@@ -244,18 +252,18 @@ TEST_F(LearnPages, SkillTilesShowLessonTierRefreshAndMastery) {
     controller.completeLesson("comms.pr", 60s);
     rig.harness.clock.advanceDays(22);
     RealmScreen* realm = openRealm("comms");
-    ASSERT_EQ(realm->skillTiles().size(), 2u);
-    SkillTile* answered = realm->skillTiles()[0];
-    SkillTile* never = realm->skillTiles()[1];
+    ASSERT_EQ(test::children<SkillTile>(realm, "skillTile").size(), 2u);
+    SkillTile* answered = test::children<SkillTile>(realm, "skillTile")[0];
+    SkillTile* never = test::children<SkillTile>(realm, "skillTile")[1];
 
     EXPECT_TRUE(answered->showsNeedsRefresh());
     EXPECT_TRUE(answered->showsLessonDone());
-    EXPECT_GT(answered->masteryBar()->value(), 0.0);
+    EXPECT_GT(test::child<Bar>(answered, "masteryBar")->value(), 0.0);
 
     EXPECT_FALSE(never->showsNeedsRefresh());
     EXPECT_FALSE(never->showsLessonDone());
-    EXPECT_EQ(never->tierChip()->text(), QStringLiteral("1 · Aware"));
-    EXPECT_EQ(never->masteryBar()->value(), 0.0);
+    EXPECT_EQ(test::child<TierChip>(never, "tierChip")->text(), QStringLiteral("1 · Aware"));
+    EXPECT_EQ(test::child<Bar>(never, "masteryBar")->value(), 0.0);
 
     // Answering again clears the refresh on the tile already showing.
     controller.answer(rig.harness.question("comms.pr.q02"), 0, 20s);
@@ -264,35 +272,39 @@ TEST_F(LearnPages, SkillTilesShowLessonTierRefreshAndMastery) {
 
 TEST_F(LearnPages, CaseTileShowsItsBestRun) {
     RealmScreen* realm = openRealm("comms");
-    ASSERT_EQ(realm->caseTiles().size(), 1u);
-    CaseTile* tile = realm->caseTiles()[0];
+    ASSERT_EQ(test::children<CaseTile>(realm, "caseTile").size(), 1u);
+    CaseTile* tile = test::children<CaseTile>(realm, "caseTile")[0];
     EXPECT_TRUE(texts(*realm).contains(QStringLiteral("Case studies")));
-    EXPECT_EQ(tile->detailText(), QStringLiteral("Fictional Ltd · 5 min · 4 questions"));
+    EXPECT_EQ(test::text(tile, "caseDetail"),
+              QStringLiteral("Fictional Ltd · 5 min · 4 questions"));
     EXPECT_FALSE(tile->showsBest());
 
     rig.controller().completeCase("launch", 3);
     EXPECT_TRUE(tile->showsBest());
-    EXPECT_EQ(tile->detailText(), QStringLiteral("Fictional Ltd · 5 min · 4 questions · Best 3/4"));
+    EXPECT_EQ(test::text(tile, "caseDetail"),
+              QStringLiteral("Fictional Ltd · 5 min · 4 questions · Best 3/4"));
 }
 
 TEST_F(LearnPages, CaseStudyPageLeadsToItsQuestionsInItsPlace) {
     RealmScreen* realm = openRealm("comms");
-    QTest::mouseClick(realm->caseTiles()[0], Qt::LeftButton);
+    QTest::mouseClick(test::children<CaseTile>(realm, "caseTile")[0], Qt::LeftButton);
     auto* study = rig.top<CaseStudyScreen>();
     ASSERT_NE(study, nullptr);
-    EXPECT_EQ(study->topBar()->title(), QStringLiteral("Case study"));
+    EXPECT_EQ(test::child<TopBar>(study, "topBar")->title(), QStringLiteral("Case study"));
     const QStringList shown = texts(*study);
     EXPECT_TRUE(shown.contains(QStringLiteral("COMMUNICATIONS · 5 MIN")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Case launch")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Scenario.")));
-    EXPECT_EQ(study->answerButton()->text(), QStringLiteral("Answer the questions (4)"));
+    EXPECT_EQ(test::child<Button>(study, "answerButton")->text(),
+              QStringLiteral("Answer the questions (4)"));
     // The page's own title reads a clear step above the bar's.
     const auto* pageTitle = study->findChild<QLabel*>(QStringLiteral("caseTitle"));
-    const auto* barTitle = study->topBar()->findChild<QLabel*>(QStringLiteral("topBarTitle"));
+    const auto* barTitle =
+        test::child<TopBar>(study, "topBar")->findChild<QLabel*>(QStringLiteral("topBarTitle"));
     ASSERT_TRUE(pageTitle != nullptr && barTitle != nullptr);
     EXPECT_GE(pageTitle->font().pixelSize(), barTitle->font().pixelSize() + 4);
 
-    study->answerButton()->click();
+    test::child<Button>(study, "answerButton")->click();
     auto* quiz = rig.top<QuizScreen>();
     ASSERT_NE(quiz, nullptr);
     EXPECT_EQ(quiz->title(), QStringLiteral("Case launch"));
@@ -315,7 +327,7 @@ TEST_F(LearnPages, EscapeAndAltLeftGoBackLikeTheBackArrow) {
     QWidget* inside = lesson->focusWidget();
     ASSERT_NE(inside, nullptr);
     EXPECT_NE(inside, lesson);
-    EXPECT_FALSE(lesson->topBar()->isAncestorOf(inside));
+    EXPECT_FALSE(test::child<TopBar>(lesson, "topBar")->isAncestorOf(inside));
     QTest::keyClick(inside, Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(rig.top<RealmScreen>(), realm);
 
@@ -338,7 +350,8 @@ TEST_F(LearnPages, TopBarGetsADividerOnceContentScrollsUnderIt) {
     rig.stack().resize(700, 360);
     RealmScreen* realm = openRealm("comms");
     QApplication::processEvents();
-    auto* line = realm->topBar()->findChild<QWidget*>(QStringLiteral("scrolledUnderLine"));
+    auto* line = test::child<TopBar>(realm, "topBar")
+                     ->findChild<QWidget*>(QStringLiteral("scrolledUnderLine"));
     ASSERT_NE(line, nullptr);
     EXPECT_FALSE(line->isVisible());
     auto* body = realm->findChild<PageBody*>();
@@ -346,7 +359,7 @@ TEST_F(LearnPages, TopBarGetsADividerOnceContentScrollsUnderIt) {
     ASSERT_GT(body->verticalScrollBar()->maximum(), 0);
     body->verticalScrollBar()->setValue(40);
     EXPECT_TRUE(line->isVisible());
-    EXPECT_EQ(line->geometry().bottom(), realm->topBar()->height() - 1);
+    EXPECT_EQ(line->geometry().bottom(), test::child<TopBar>(realm, "topBar")->height() - 1);
     body->verticalScrollBar()->setValue(0);
     EXPECT_FALSE(line->isVisible());
 }
@@ -355,10 +368,10 @@ TEST_F(LearnPages, TopBarGetsADividerOnceContentScrollsUnderIt) {
 // for its check questions; back from those leads to the realm.
 TEST_F(LearnPages, CompletingALessonShowsTheRewardThenTheCheckInItsPlace) {
     RealmScreen* realm = openRealm("comms");
-    QTest::mouseClick(realm->skillTiles()[0], Qt::LeftButton);
+    QTest::mouseClick(test::children<SkillTile>(realm, "skillTile")[0], Qt::LeftButton);
     auto* lesson = rig.top<LessonScreen>();
     ASSERT_NE(lesson, nullptr);
-    EXPECT_EQ(lesson->topBar()->title(), QStringLiteral("Skill comms.pr"));
+    EXPECT_EQ(test::child<TopBar>(lesson, "topBar")->title(), QStringLiteral("Skill comms.pr"));
     const QStringList shown = texts(*lesson);
     EXPECT_TRUE(shown.contains(QStringLiteral("COMMUNICATIONS · 4 MIN")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Lesson comms.pr")));
@@ -367,7 +380,7 @@ TEST_F(LearnPages, CompletingALessonShowsTheRewardThenTheCheckInItsPlace) {
 
     rig.holdRewards(true);
     rig.advance(90s);
-    lesson->completeButton()->click();
+    test::child<Button>(lesson, "completeLessonButton")->click();
     ASSERT_EQ(rig.rewards().size(), 1u);
     EXPECT_EQ(rig.rewards()[0].title, QStringLiteral("Lesson complete"));
     EXPECT_EQ(rig.rewards()[0].reward.xp, 20);
@@ -383,12 +396,12 @@ TEST_F(LearnPages, CompletingALessonShowsTheRewardThenTheCheckInItsPlace) {
 
     test::child<TopBar>(check, "topBar")->backButton()->click();
     EXPECT_EQ(rig.top<RealmScreen>(), realm);
-    EXPECT_TRUE(realm->skillTiles()[0]->showsLessonDone());
+    EXPECT_TRUE(test::children<SkillTile>(realm, "skillTile")[0]->showsLessonDone());
 
     // A second completion still rewards, with the smaller XP.
     rig.holdRewards(false);
     realm->openLesson("comms.pr");
-    rig.top<LessonScreen>()->completeButton()->click();
+    test::child<Button>(rig.top<LessonScreen>(), "completeLessonButton")->click();
     ASSERT_TRUE(test::waitUntil([&] { return rig.top<QuizScreen>() != nullptr; }));
     EXPECT_EQ(rig.rewards().back().reward.xp, 5);
     EXPECT_EQ(rig.top<QuizScreen>()->title(), QStringLiteral("Check yourself"));
@@ -398,8 +411,8 @@ TEST_F(LearnPages, LeavingTheLessonDuringTheRewardOpensNoCheck) {
     RealmScreen* realm = openRealm("comms");
     realm->openLesson("comms.media");
     rig.holdRewards(true);
-    rig.top<LessonScreen>()->completeButton()->click();
-    rig.top<LessonScreen>()->topBar()->backButton()->click();
+    test::child<Button>(rig.top<LessonScreen>(), "completeLessonButton")->click();
+    test::child<TopBar>(rig.top<LessonScreen>(), "topBar")->backButton()->click();
     rig.release();
     QApplication::processEvents();
     QApplication::processEvents();
@@ -409,7 +422,7 @@ TEST_F(LearnPages, LeavingTheLessonDuringTheRewardOpensNoCheck) {
 TEST_F(LearnPages, PractiseThisSkillOpensEveryQuestionOfTheSkillOverTheLesson) {
     openRealm("comms")->openLesson("comms.pr");
     auto* lesson = rig.top<LessonScreen>();
-    lesson->practiseButton()->click();
+    test::child<Button>(lesson, "practiseSkillButton")->click();
     auto* quiz = rig.top<QuizScreen>();
     ASSERT_NE(quiz, nullptr);
     EXPECT_EQ(quiz->title(), QStringLiteral("Skill comms.pr practice"));
@@ -423,22 +436,23 @@ TEST_F(LearnPages, PractiseThisSkillOpensEveryQuestionOfTheSkillOverTheLesson) {
 // due before anything else; the card follows each change in place.
 TEST_F(LearnPages, RealmHeaderSuggestsStartContinueAndReview) {
     RealmScreen* realm = openRealm("comms");
-    NextStepCard* next = realm->nextStepCard();
+    NextStepCard* next = test::child<NextStepCard>(realm, "nextStepCard");
     ASSERT_TRUE(next->isVisible());
-    EXPECT_EQ(next->titleText(), QStringLiteral("Start with: Lesson comms.pr"));
-    EXPECT_EQ(next->lineText(), QStringLiteral("Skill comms.pr · 4 min read"));
+    EXPECT_EQ(test::text(next, "nextStepTitle"), QStringLiteral("Start with: Lesson comms.pr"));
+    EXPECT_EQ(test::text(next, "nextStepLine"), QStringLiteral("Skill comms.pr · 4 min read"));
     QTest::mouseClick(next, Qt::LeftButton);
     ASSERT_NE(rig.top<LessonScreen>(), nullptr);
     EXPECT_EQ(rig.top<LessonScreen>()->skillId(), "comms.pr");
     rig.stack().pop(rig.top<LessonScreen>());
 
     rig.controller().completeLesson("comms.pr", 60s);
-    EXPECT_EQ(next->titleText(), QStringLiteral("Continue: Skill comms.media"));
-    EXPECT_EQ(next->lineText(), QStringLiteral("Next lesson: Lesson comms.media · 4 min read"));
+    EXPECT_EQ(test::text(next, "nextStepTitle"), QStringLiteral("Continue: Skill comms.media"));
+    EXPECT_EQ(test::text(next, "nextStepLine"),
+              QStringLiteral("Next lesson: Lesson comms.media · 4 min read"));
 
     rig.controller().completeLesson("comms.media", 60s);
     rig.controller().answer(rig.harness.question("comms.media.q01"), 0, 5s);
-    EXPECT_EQ(next->titleText(), QStringLiteral("Continue: Skill comms.pr"));
+    EXPECT_EQ(test::text(next, "nextStepTitle"), QStringLiteral("Continue: Skill comms.pr"));
     realm->openNextStep();
     ASSERT_NE(rig.top<QuizScreen>(), nullptr);
     EXPECT_EQ(rig.top<QuizScreen>()->title(), QStringLiteral("Skill comms.pr practice"));
@@ -450,7 +464,8 @@ TEST_F(LearnPages, RealmHeaderSuggestsStartContinueAndReview) {
     rig.harness.clock.advanceDays(1);
     rig.stack().pop(realm);
     realm = openRealm("comms");
-    EXPECT_EQ(realm->nextStepCard()->titleText(), QStringLiteral("Review 2 due"));
+    EXPECT_EQ(test::text(test::child<NextStepCard>(realm, "nextStepCard"), "nextStepTitle"),
+              QStringLiteral("Review 2 due"));
     realm->openNextStep();
     auto* review = rig.top<QuizScreen>();
     ASSERT_NE(review, nullptr);
@@ -467,24 +482,25 @@ TEST_F(LearnPages, RealmHeaderSuggestsStartContinueAndReview) {
 TEST_F(LearnPages, LearnTabContinuesWithTheSkillStudiedLast) {
     auto* learn = new LearnScreen(rig.context());
     rig.stack().push(learn);
-    NextStepCard* card = learn->continueCard();
+    NextStepCard* card = test::child<NextStepCard>(learn, "continueCard");
     EXPECT_FALSE(card->isVisible());
 
     rig.controller().answer(rig.harness.question("brand.health.q01"), 0, 5s);
     ASSERT_TRUE(card->isVisible());
-    EXPECT_EQ(card->overlineText(), QStringLiteral("Continue where you left off"));
-    EXPECT_EQ(card->titleText(), QStringLiteral("Skill brand.health"));
+    EXPECT_EQ(test::text(card, "nextStepOverline"), QStringLiteral("Continue where you left off"));
+    EXPECT_EQ(test::text(card, "nextStepTitle"), QStringLiteral("Skill brand.health"));
     const Tier tier = rig.controller().tierOf("brand.health");
-    EXPECT_EQ(card->lineText(), QStringLiteral("Brand · ") + QString::number(position(tier)) +
-                                    QStringLiteral(" · ") + QString::fromUtf8(label(tier).data()));
+    EXPECT_EQ(test::text(card, "nextStepLine"),
+              QStringLiteral("Brand · ") + QString::number(position(tier)) + QStringLiteral(" · ") +
+                  QString::fromUtf8(label(tier).data()));
     const int cardTop = card->mapTo(learn, QPoint()).y();
-    for (RealmCard* realm : learn->cards()) {
+    for (RealmCard* realm : test::children<RealmCard>(learn, "realmCard")) {
         EXPECT_LT(cardTop, realm->mapTo(learn, QPoint()).y());
     }
 
     rig.harness.clock.advanceSeconds(60);
     rig.controller().answer(rig.harness.question("comms.media.q02"), 0, 5s);
-    EXPECT_EQ(card->titleText(), QStringLiteral("Skill comms.media"));
+    EXPECT_EQ(test::text(card, "nextStepTitle"), QStringLiteral("Skill comms.media"));
     QTest::mouseClick(card, Qt::LeftButton);
     ASSERT_NE(rig.top<LessonScreen>(), nullptr);
     EXPECT_EQ(rig.top<LessonScreen>()->skillId(), "comms.media");
@@ -510,7 +526,7 @@ TEST(LearnPagesShipped, NextLessonNamesTheRealmsNextLessonThenTheNextRealms) {
     rig.stack().push(learn);
     learn->openRealm(first.id);
     rig.top<RealmScreen>()->openLesson(first.skills[0].id);
-    rig.top<LessonScreen>()->completeButton()->click();
+    test::child<Button>(rig.top<LessonScreen>(), "completeLessonButton")->click();
     ASSERT_TRUE(test::waitUntil([&] { return rig.top<QuizScreen>() != nullptr; }));
     QuizScreen* check = rig.top<QuizScreen>();
     finish(check);
@@ -545,7 +561,7 @@ TEST(LearnPagesShipped, AnswerLeavesThePagesUnderneathInPlace) {
     rig.stack().push(learn);
     learn->openRealm(rig.controller().content().realms().front().id);
     RealmScreen* realm = rig.top<RealmScreen>();
-    const std::vector<SkillTile*> tiles = realm->skillTiles();
+    const std::vector<SkillTile*> tiles = test::children<SkillTile>(realm, "skillTile");
     realm->openPractice();
     auto* quiz = rig.top<QuizScreen>();
     ASSERT_FALSE(quiz->questions().empty());
@@ -559,7 +575,8 @@ TEST(LearnPagesShipped, AnswerLeavesThePagesUnderneathInPlace) {
 
     test::child<TopBar>(quiz, "topBar")->backButton()->click();
     EXPECT_EQ(rig.top<RealmScreen>(), realm);
-    EXPECT_EQ(realm->skillTiles(), tiles); // refreshed in place, not rebuilt
+    EXPECT_EQ(test::children<SkillTile>(realm, "skillTile"),
+              tiles); // refreshed in place, not rebuilt
 }
 
 } // namespace

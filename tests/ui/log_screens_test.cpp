@@ -7,9 +7,11 @@
 #include "support/app/qt_wait.h"
 #include "support/core/content_builder.h"
 #include "support/ui/log_rig.h"
+#include "support/ui/named_widgets.h"
 #include "support/ui/theme_pins.h"
 #include "ui/components/bar.h"
 #include "ui/components/button.h"
+#include "ui/components/card.h"
 #include "ui/components/check_box.h"
 #include "ui/components/dialog.h"
 #include "ui/components/dropdown.h"
@@ -23,6 +25,7 @@
 #include "ui/components/top_bar.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPointer>
@@ -42,6 +45,21 @@ using test::LogRig;
 // small scheme (50 characters minimum).
 const std::string kReflection =
     "Learned to plan a webinar funnel and how to measure attendance quality.";
+
+// The study-time prompt, none while it is hidden.
+Card* studyCard(const LogScreen* log) {
+    auto* card = test::child<Card>(log, "studyCard");
+    return card->isVisibleTo(log) ? card : nullptr;
+}
+
+// The texts of the warnings shown, in order.
+QStringList warningTexts(const LogScreen* log) {
+    QStringList texts;
+    for (const Label* text : test::children<Label>(log, "warningText")) {
+        texts << text->text();
+    }
+    return texts;
+}
 
 CpdEntry entry(std::string id, std::string type, double hours, DateTime date,
                std::string evidence = "certificate", std::string reflection = kReflection) {
@@ -87,9 +105,10 @@ protected:
     // A new entry that passes every check.
     EntryEditor* filledEditor() {
         EntryEditor* page = openEntryEditor(rig->context(), std::nullopt, std::nullopt);
-        page->titleField()->setText(QStringLiteral("  Webinar on pricing  "));
-        page->learnedField()->setText(logpage::text(kReflection));
-        page->confirmBox()->setChecked(true);
+        test::child<OutlinedTextField>(page, "titleField")
+            ->setText(QStringLiteral("  Webinar on pricing  "));
+        test::child<OutlinedTextArea>(page, "learnedField")->setText(logpage::text(kReflection));
+        test::child<CheckBox>(page, "confirmBox")->setChecked(true);
         return page;
     }
 
@@ -109,31 +128,31 @@ TEST_F(LogPages, StudyTimeIsOfferedInQuarterHoursRoundedDown) {
         SCOPED_TRACE(seconds);
         open(stateWith({}, seconds));
         if (shown == nullptr) {
-            EXPECT_EQ(log->studyCard(), nullptr);
+            EXPECT_EQ(studyCard(log), nullptr);
             continue;
         }
-        ASSERT_NE(log->studyCard(), nullptr);
-        EXPECT_EQ(log->studyText(),
+        ASSERT_NE(studyCard(log), nullptr);
+        EXPECT_EQ(test::text(log, "studyLine"),
                   QString(QStringLiteral("You've studied about ") + QLatin1String(shown) +
                           QStringLiteral(" hrs in Orvanta")));
-        log->draftButton()->click();
+        test::child<Button>(log, "draftEntry")->click();
         ASSERT_NE(editor(), nullptr);
         EXPECT_EQ(editor()->hours(), static_cast<double>(seconds / 900) / 4.0);
         EXPECT_EQ(editor()->typeId(), "informal");
-        EXPECT_EQ(editor()->titleField()->text(),
+        EXPECT_EQ(test::child<OutlinedTextField>(editor(), "titleField")->text(),
                   QStringLiteral("Orvanta study: lessons and practice questions"));
     }
 }
 
 TEST_F(LogPages, StudyTimeBelongsToThisYearOnly) {
     open(stateWith({}, 7200));
-    ASSERT_NE(log->studyCard(), nullptr);
+    ASSERT_NE(studyCard(log), nullptr);
     log->showYear(1);
-    EXPECT_EQ(log->studyCard(), nullptr);
+    EXPECT_EQ(studyCard(log), nullptr);
     log->showYear(2);
-    EXPECT_EQ(log->studyCard(), nullptr);
+    EXPECT_EQ(studyCard(log), nullptr);
     log->showYear(0);
-    EXPECT_NE(log->studyCard(), nullptr);
+    EXPECT_NE(studyCard(log), nullptr);
 }
 
 // The year before ends on 31 Dec 2025 and its deadline is 31 Jan 2026
@@ -158,7 +177,7 @@ TEST_F(LogPages, StatusLineTellsCountdownFromDeadlinePassed) {
         SCOPED_TRACE(c.status);
         open(stateWith(lastYear), c.now);
         log->showYear(c.year);
-        EXPECT_EQ(log->statusText(), QString::fromUtf8(c.status));
+        EXPECT_EQ(test::text(log, "yearStatus"), QString::fromUtf8(c.status));
     }
 }
 
@@ -166,12 +185,13 @@ TEST_F(LogPages, CompleteYearIsGreenAndSaysSo) {
     // Reading counts up to 35 hours under the small scheme.
     open(stateWith({entry("a", "informal", 30, at(2026, 1, 5, 9, 0), ""),
                     entry("b", "formal", 5, at(2026, 2, 5, 9, 0))}));
-    EXPECT_EQ(log->statusText(), QStringLiteral("Year complete. Submit it to CIM by 31 Jan 2027."));
-    EXPECT_EQ(log->ring()->color(), QColor(theme::kGreen));
-    EXPECT_EQ(log->ring()->value(), 1.0);
-    EXPECT_EQ(log->ringHoursText(), QStringLiteral("35"));
-    EXPECT_EQ(log->yearLabelText(), QString::fromUtf8("Jan 2026 – Dec 2026"));
-    EXPECT_TRUE(log->warningTexts().isEmpty());
+    EXPECT_EQ(test::text(log, "yearStatus"),
+              QStringLiteral("Year complete. Submit it to CIM by 31 Jan 2027."));
+    EXPECT_EQ(test::child<ProgressRing>(log, "yearRing")->color(), QColor(theme::kGreen));
+    EXPECT_EQ(test::child<ProgressRing>(log, "yearRing")->value(), 1.0);
+    EXPECT_EQ(test::text(log, "ringHours"), QStringLiteral("35"));
+    EXPECT_EQ(test::text(log, "yearLabel"), QString::fromUtf8("Jan 2026 – Dec 2026"));
+    EXPECT_TRUE(warningTexts(log).isEmpty());
 }
 
 // Caps, warnings and tiles of a year: evidence missing keeps hours out, a cap
@@ -180,32 +200,38 @@ TEST_F(LogPages, YearShowsCapsWarningsAndWhatEachEntryLacks) {
     open(stateWith({entry("a", "formal", 4, at(2026, 1, 5, 9, 0)),
                     entry("b", "formal", 3, at(2026, 1, 6, 9, 0), "  "),
                     entry("c", "informal", 2, at(2026, 2, 7, 9, 0), "", "Too short.")}));
-    ASSERT_EQ(log->capRows().size(), 2u);
-    EXPECT_EQ(log->capRows()[0]->typeLabel(), QStringLiteral("Training"));
-    EXPECT_EQ(log->capRows()[0]->amountText(), QStringLiteral("4 / 5 max"));
-    EXPECT_DOUBLE_EQ(log->capRows()[0]->bar()->value(), 0.8);
-    EXPECT_EQ(log->capRows()[0]->bar()->color(), logpage::typeColor("formal"));
-    EXPECT_EQ(log->capRows()[1]->amountText(), QStringLiteral("2 / 35 max"));
-    EXPECT_EQ(log->ring()->color(), QColor(theme::kGold));
-    EXPECT_EQ(log->warningTexts(),
+    ASSERT_EQ(test::children<CapRow>(log, "capRow").size(), 2u);
+    EXPECT_EQ(test::text(test::children<CapRow>(log, "capRow")[0], "capLabel"),
+              QStringLiteral("Training"));
+    EXPECT_EQ(test::text(test::children<CapRow>(log, "capRow")[0], "capAmount"),
+              QStringLiteral("4 / 5 max"));
+    EXPECT_DOUBLE_EQ(test::child<Bar>(test::children<CapRow>(log, "capRow")[0], "capBar")->value(),
+                     0.8);
+    EXPECT_EQ(test::child<Bar>(test::children<CapRow>(log, "capRow")[0], "capBar")->color(),
+              logpage::typeColor("formal"));
+    EXPECT_EQ(test::text(test::children<CapRow>(log, "capRow")[1], "capAmount"),
+              QStringLiteral("2 / 35 max"));
+    EXPECT_EQ(test::child<ProgressRing>(log, "yearRing")->color(), QColor(theme::kGold));
+    EXPECT_EQ(warningTexts(log),
               QStringList({QStringLiteral("3 hrs of training need evidence before they count."),
                            QStringLiteral("1 entry needs a fuller reflection (at least 50 "
                                           "characters).")}));
 
-    const std::vector<EntryTile*> tiles = log->tiles();
+    const std::vector<EntryTile*> tiles = test::children<EntryTile>(log, "entryTile");
     ASSERT_EQ(tiles.size(), 3u);
     // Newest first.
     EXPECT_EQ(tiles[0]->entryId(), "c");
-    EXPECT_EQ(tiles[0]->detailText(),
+    EXPECT_EQ(test::text(tiles[0], "entryDetail"),
               QStringLiteral("Reading · 7 Feb 2026 · reflection too short"));
     EXPECT_TRUE(tiles[0]->flagged());
-    EXPECT_EQ(tiles[1]->detailText(), QStringLiteral("Training · 6 Jan 2026 · needs evidence"));
+    EXPECT_EQ(test::text(tiles[1], "entryDetail"),
+              QStringLiteral("Training · 6 Jan 2026 · needs evidence"));
     EXPECT_TRUE(tiles[1]->flagged());
-    EXPECT_EQ(tiles[2]->detailText(), QStringLiteral("Training · 5 Jan 2026"));
+    EXPECT_EQ(test::text(tiles[2], "entryDetail"), QStringLiteral("Training · 5 Jan 2026"));
     EXPECT_FALSE(tiles[2]->flagged());
     EXPECT_EQ(tiles[2]->hoursText(), QStringLiteral("4"));
 
-    EXPECT_EQ(log->footnote()->text(),
+    EXPECT_EQ(test::child<Label>(log, "rulesFootnote")->text(),
               QStringLiteral("Rules last checked March 2026 against https://example.org/cpd. "
                              "Orvanta helps you prepare your record; CIM's own CPD platform is "
                              "the official one."));
@@ -215,15 +241,16 @@ TEST_F(LogPages, YearShowsCapsWarningsAndWhatEachEntryLacks) {
 // type, and its badge falls back to grey.
 TEST_F(LogPages, UnknownTypeShowsAsFirstTypeWithGreyBadge) {
     open(stateWith({entry("a", "webinar", 2, at(2026, 1, 5, 9, 0))}));
-    const std::vector<EntryTile*> tiles = log->tiles();
+    const std::vector<EntryTile*> tiles = test::children<EntryTile>(log, "entryTile");
     ASSERT_EQ(tiles.size(), 1u);
     EXPECT_EQ(tiles[0]->badgeColor(), QColor(0x7F8C8D));
-    EXPECT_EQ(tiles[0]->detailText(), QStringLiteral("Training · 5 Jan 2026"));
-    EXPECT_EQ(log->capRows()[0]->amountText(), QStringLiteral("2 / 5 max"));
+    EXPECT_EQ(test::text(tiles[0], "entryDetail"), QStringLiteral("Training · 5 Jan 2026"));
+    EXPECT_EQ(test::text(test::children<CapRow>(log, "capRow")[0], "capAmount"),
+              QStringLiteral("2 / 5 max"));
 
     QTest::mouseClick(tiles[0], Qt::LeftButton);
     ASSERT_NE(editor(), nullptr);
-    EXPECT_EQ(editor()->typeChoice()->currentIndex(), 0);
+    EXPECT_EQ(test::child<Dropdown>(editor(), "typeChoice")->currentIndex(), 0);
     // Saving untouched keeps the id as it was stored.
     editor()->save();
     EXPECT_EQ(rig->controller().state().cpd.at(0).type, "webinar");
@@ -240,20 +267,22 @@ TEST(LogColours, KnownTypesHaveTheirOwnColourAndOthersAreGrey) {
 
 TEST_F(LogPages, CopyRecordPutsExactlyTheExportOnTheClipboard) {
     open(stateWith({}));
-    EXPECT_EQ(log->activitiesTitle()->text(), QStringLiteral("Activities (0)"));
-    EXPECT_FALSE(log->copyButton()->isEnabled());
-    EXPECT_TRUE(log->emptyText()->isVisibleTo(log));
+    EXPECT_EQ(test::child<SectionTitle>(log, "activitiesTitle")->text(),
+              QStringLiteral("Activities (0)"));
+    EXPECT_FALSE(test::child<Button>(log, "copyRecord")->isEnabled());
+    EXPECT_TRUE(test::child<Label>(log, "emptyText")->isVisibleTo(log));
 
     rig->controller().addCpdEntry(entry("a", "formal", 1.5, at(2026, 3, 1, 9, 0)));
     rig->controller().addCpdEntry(entry("b", "informal", 2, at(2026, 1, 3, 9, 0), "",
                                         "Line one\nLine two of a reflection that runs on."));
     QApplication::processEvents();
-    EXPECT_EQ(log->activitiesTitle()->text(), QStringLiteral("Activities (2)"));
-    EXPECT_FALSE(log->emptyText()->isVisibleTo(log));
-    ASSERT_TRUE(log->copyButton()->isEnabled());
+    EXPECT_EQ(test::child<SectionTitle>(log, "activitiesTitle")->text(),
+              QStringLiteral("Activities (2)"));
+    EXPECT_FALSE(test::child<Label>(log, "emptyText")->isVisibleTo(log));
+    ASSERT_TRUE(test::child<Button>(log, "copyRecord")->isEnabled());
 
     QApplication::clipboard()->clear();
-    log->copyButton()->click();
+    test::child<Button>(log, "copyRecord")->click();
     const std::string expected = rig->controller().exportCpd(rig->controller().currentCpdYear());
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), expected);
     EXPECT_EQ(snackbarText(log), QStringLiteral("CPD record copied. Paste it into CIM's CPD "
@@ -261,24 +290,24 @@ TEST_F(LogPages, CopyRecordPutsExactlyTheExportOnTheClipboard) {
 
     // An earlier year without entries cannot be copied.
     log->showYear(1);
-    EXPECT_FALSE(log->copyButton()->isEnabled());
+    EXPECT_FALSE(test::child<Button>(log, "copyRecord")->isEnabled());
 }
 
 TEST_F(LogPages, FloatingButtonOpensABlankEditor) {
     open(stateWith({}));
-    EXPECT_EQ(log->logButton()->text(), QStringLiteral("Log CPD"));
-    log->logButton()->click();
+    EXPECT_EQ(test::child<FloatingButton>(log, "logCpd")->text(), QStringLiteral("Log CPD"));
+    test::child<FloatingButton>(log, "logCpd")->click();
     ASSERT_NE(editor(), nullptr);
     EXPECT_FALSE(editor()->isEditing());
-    EXPECT_EQ(editor()->topBar()->title(), QStringLiteral("Log CPD activity"));
-    EXPECT_EQ(editor()->deleteButton(), nullptr);
+    EXPECT_EQ(test::child<TopBar>(editor(), "topBar")->title(), QStringLiteral("Log CPD activity"));
+    EXPECT_EQ(test::childOrNone<QAbstractButton>(editor(), "deleteEntry"), nullptr);
     EXPECT_EQ(editor()->typeId(), "formal");
     EXPECT_EQ(editor()->hours(), 1.0);
     // A new entry starts at the current time.
     EXPECT_EQ(editor()->date(), rig->controller().now());
     EXPECT_EQ(editor()->realm(), std::nullopt);
-    EXPECT_FALSE(editor()->confirmBox()->isChecked());
-    EXPECT_EQ(editor()->saveButton()->text(), QStringLiteral("Log activity"));
+    EXPECT_FALSE(test::child<CheckBox>(editor(), "confirmBox")->isChecked());
+    EXPECT_EQ(test::child<Button>(editor(), "saveEntry")->text(), QStringLiteral("Log activity"));
 }
 
 // The stepper moves by quarter hours and stops at the first value at or past
@@ -295,32 +324,32 @@ TEST_F(LogPages, HoursStepperStopsAtItsLimits) {
           Case{34.75, true, true}, Case{35, true, false}, Case{35.5, true, false}}) {
         SCOPED_TRACE(c.start);
         EntryEditor* page = openEntryEditor(rig->context(), std::nullopt, c.start);
-        EXPECT_EQ(page->minusButton()->isEnabled(), c.minus);
-        EXPECT_EQ(page->plusButton()->isEnabled(), c.plus);
+        EXPECT_EQ(test::child<QAbstractButton>(page, "hoursMinus")->isEnabled(), c.minus);
+        EXPECT_EQ(test::child<QAbstractButton>(page, "hoursPlus")->isEnabled(), c.plus);
         rig->stack().pop(page);
     }
 
     EntryEditor* page = openEntryEditor(rig->context(), std::nullopt, std::nullopt);
     for (int i = 0; i < 10; ++i) {
-        QTest::mouseClick(page->minusButton(), Qt::LeftButton);
+        QTest::mouseClick(test::child<QAbstractButton>(page, "hoursMinus"), Qt::LeftButton);
     }
     EXPECT_EQ(page->hours(), 0.25);
-    EXPECT_EQ(page->hoursLabel()->text(), QStringLiteral("0.3"));
+    EXPECT_EQ(test::child<Label>(page, "hoursValue")->text(), QStringLiteral("0.3"));
     for (int i = 0; i < 200; ++i) {
-        page->plusButton()->click();
+        test::child<QAbstractButton>(page, "hoursPlus")->click();
     }
     EXPECT_EQ(page->hours(), 35.0);
     rig->stack().pop(page);
 
     page = openEntryEditor(rig->context(), std::nullopt, 35.5);
-    page->minusButton()->click();
+    test::child<QAbstractButton>(page, "hoursMinus")->click();
     EXPECT_EQ(page->hours(), 35.25);
-    EXPECT_FALSE(page->plusButton()->isEnabled());
-    page->minusButton()->click();
+    EXPECT_FALSE(test::child<QAbstractButton>(page, "hoursPlus")->isEnabled());
+    test::child<QAbstractButton>(page, "hoursMinus")->click();
     EXPECT_EQ(page->hours(), 35.0);
-    EXPECT_FALSE(page->plusButton()->isEnabled());
-    page->minusButton()->click();
-    EXPECT_TRUE(page->plusButton()->isEnabled());
+    EXPECT_FALSE(test::child<QAbstractButton>(page, "hoursPlus")->isEnabled());
+    test::child<QAbstractButton>(page, "hoursMinus")->click();
+    EXPECT_TRUE(test::child<QAbstractButton>(page, "hoursPlus")->isEnabled());
 }
 
 // Each refusal shows its message and saves nothing.
@@ -383,19 +412,19 @@ TEST_F(LogPages, SaveRefusesAnIncompleteEntryAndSavesNothing) {
          }) {
         SCOPED_TRACE(c.name);
         EntryEditor* page = openEntryEditor(rig->context(), std::nullopt, std::nullopt);
-        page->titleField()->setText(c.title);
-        page->learnedField()->setText(c.learned);
-        page->applyField()->setText(c.apply);
-        page->confirmBox()->setChecked(c.confirmed);
+        test::child<OutlinedTextField>(page, "titleField")->setText(c.title);
+        test::child<OutlinedTextArea>(page, "learnedField")->setText(c.learned);
+        test::child<OutlinedTextArea>(page, "applyField")->setText(c.apply);
+        test::child<CheckBox>(page, "confirmBox")->setChecked(c.confirmed);
         if (Snackbar* bar = Snackbar::of(page)) {
             while (!bar->currentText().isEmpty()) {
                 bar->dismiss();
             }
         }
-        page->saveButton()->click();
+        test::child<Button>(page, "saveEntry")->click();
         QApplication::processEvents();
-        EXPECT_EQ(page->titleField()->errorText(), c.titleError);
-        EXPECT_EQ(page->learnedField()->errorText(), c.learnedError);
+        EXPECT_EQ(test::child<OutlinedTextField>(page, "titleField")->errorText(), c.titleError);
+        EXPECT_EQ(test::child<OutlinedTextArea>(page, "learnedField")->errorText(), c.learnedError);
         EXPECT_EQ(snackbarText(page), c.message);
         EXPECT_TRUE(rig->controller().state().cpd.empty());
         EXPECT_TRUE(rig->rewards().empty());
@@ -414,14 +443,18 @@ TEST_F(LogPages, NewEntryIsSavedRewardedAndClosesAfterTheReward) {
     rig->stack().show();
     rig->holdRewards(true);
     EntryEditor* page = filledEditor();
-    page->applyField()->setText(QStringLiteral("  Rework our price list.\n"));
-    page->impactField()->setText(QStringLiteral("Better margins. "));
-    page->evidenceField()->setText(QStringLiteral("  https://example.org/cert  "));
-    page->plusButton()->click();
-    page->realmChoice()->setCurrentIndex(page->realmChoice()->findData(QStringLiteral("comms")));
+    test::child<OutlinedTextArea>(page, "applyField")
+        ->setText(QStringLiteral("  Rework our price list.\n"));
+    test::child<OutlinedTextArea>(page, "impactField")->setText(QStringLiteral("Better margins. "));
+    test::child<OutlinedTextField>(page, "evidenceField")
+        ->setText(QStringLiteral("  https://example.org/cert  "));
+    test::child<QAbstractButton>(page, "hoursPlus")->click();
+    test::child<Dropdown>(page, "realmChoice")
+        ->setCurrentIndex(
+            test::child<Dropdown>(page, "realmChoice")->findData(QStringLiteral("comms")));
     page->pickDate(Date{2026, 2, 14});
 
-    page->saveButton()->click();
+    test::child<Button>(page, "saveEntry")->click();
     ASSERT_EQ(rig->controller().state().cpd.size(), 1u);
     const CpdEntry& saved = rig->controller().state().cpd[0];
     EXPECT_FALSE(saved.id.empty());
@@ -440,7 +473,7 @@ TEST_F(LogPages, NewEntryIsSavedRewardedAndClosesAfterTheReward) {
 
     // Still open while the reward shows; a second press saves nothing more.
     EXPECT_EQ(rig->stack().top(), page);
-    page->saveButton()->click();
+    test::child<Button>(page, "saveEntry")->click();
     EXPECT_EQ(rig->controller().state().cpd.size(), 1u);
     rig->release();
     EXPECT_TRUE(test::waitUntil([this] { return rig->stack().top() == nullptr; }));
@@ -448,10 +481,10 @@ TEST_F(LogPages, NewEntryIsSavedRewardedAndClosesAfterTheReward) {
 
 TEST_F(LogPages, DraftedEntryIsMarkedAsFromTheApp) {
     open(stateWith({}, 3600));
-    log->draftButton()->click();
+    test::child<Button>(log, "draftEntry")->click();
     EntryEditor* page = editor();
-    page->learnedField()->setText(logpage::text(kReflection));
-    page->confirmBox()->setChecked(true);
+    test::child<OutlinedTextArea>(page, "learnedField")->setText(logpage::text(kReflection));
+    test::child<CheckBox>(page, "confirmBox")->setChecked(true);
     page->save();
     ASSERT_EQ(rig->controller().state().cpd.size(), 1u);
     EXPECT_TRUE(rig->controller().state().cpd[0].fromApp);
@@ -466,22 +499,24 @@ TEST_F(LogPages, EditingADraftedEntryKeepsItsOriginAndStudyTime) {
                              kReflection + "\nHow I will apply it: every week.");
     drafted.fromApp = true;
     open(stateWith({entry("x", "formal", 1, at(2026, 1, 1, 9, 0)), drafted}, 2000));
-    ASSERT_EQ(log->tiles().size(), 2u);
-    QTest::mouseClick(log->tiles()[0], Qt::LeftButton);
+    ASSERT_EQ(test::children<EntryTile>(log, "entryTile").size(), 2u);
+    QTest::mouseClick(test::children<EntryTile>(log, "entryTile")[0], Qt::LeftButton);
     EntryEditor* page = editor();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->isEditing());
-    EXPECT_EQ(page->topBar()->title(), QStringLiteral("Edit CPD activity"));
-    EXPECT_EQ(page->saveButton()->text(), QStringLiteral("Save changes"));
-    EXPECT_NE(page->deleteButton(), nullptr);
-    EXPECT_TRUE(page->confirmBox()->isChecked());
-    EXPECT_EQ(page->learnedField()->text(), logpage::text(drafted.reflection));
-    EXPECT_TRUE(page->applyField()->text().isEmpty());
-    EXPECT_TRUE(page->impactField()->text().isEmpty());
+    EXPECT_EQ(test::child<TopBar>(page, "topBar")->title(), QStringLiteral("Edit CPD activity"));
+    EXPECT_EQ(test::child<Button>(page, "saveEntry")->text(), QStringLiteral("Save changes"));
+    EXPECT_NE(test::childOrNone<QAbstractButton>(page, "deleteEntry"), nullptr);
+    EXPECT_TRUE(test::child<CheckBox>(page, "confirmBox")->isChecked());
+    EXPECT_EQ(test::child<OutlinedTextArea>(page, "learnedField")->text(),
+              logpage::text(drafted.reflection));
+    EXPECT_TRUE(test::child<OutlinedTextArea>(page, "applyField")->text().isEmpty());
+    EXPECT_TRUE(test::child<OutlinedTextArea>(page, "impactField")->text().isEmpty());
     EXPECT_EQ(page->date(), drafted.date);
 
-    page->titleField()->setText(QStringLiteral("Study sessions in February"));
-    page->plusButton()->click();
+    test::child<OutlinedTextField>(page, "titleField")
+        ->setText(QStringLiteral("Study sessions in February"));
+    test::child<QAbstractButton>(page, "hoursPlus")->click();
     page->save();
     const std::vector<CpdEntry>& cpd = rig->controller().state().cpd;
     ASSERT_EQ(cpd.size(), 2u);
@@ -494,12 +529,12 @@ TEST_F(LogPages, EditingADraftedEntryKeepsItsOriginAndStudyTime) {
     EXPECT_EQ(rig->controller().state().unloggedStudySeconds, 2000);
     EXPECT_TRUE(rig->rewards().empty());
     EXPECT_EQ(rig->stack().top(), log);
-    EXPECT_EQ(log->tiles()[0]->entryId(), "d");
+    EXPECT_EQ(test::children<EntryTile>(log, "entryTile")[0]->entryId(), "d");
 }
 
 TEST_F(LogPages, OnlyDeleteInTheDialogRemovesTheEntry) {
     open(stateWith({entry("a", "formal", 1, at(2026, 1, 1, 9, 0))}));
-    QTest::mouseClick(log->tiles()[0], Qt::LeftButton);
+    QTest::mouseClick(test::children<EntryTile>(log, "entryTile")[0], Qt::LeftButton);
     EntryEditor* page = editor();
 
     Dialog* dialog = page->askDelete();
@@ -509,7 +544,7 @@ TEST_F(LogPages, OnlyDeleteInTheDialogRemovesTheEntry) {
     EXPECT_EQ(rig->controller().state().cpd.size(), 1u);
     EXPECT_EQ(rig->stack().top(), page);
 
-    page->deleteButton()->click();
+    test::child<QAbstractButton>(page, "deleteEntry")->click();
     dialog = rig->stack().findChild<Dialog*>(QStringLiteral("deleteDialog"));
     ASSERT_NE(dialog, nullptr);
     QPointer<Dialog> watched = dialog;
@@ -530,14 +565,14 @@ TEST_F(LogPages, OnlyDeleteInTheDialogRemovesTheEntry) {
     }
     EXPECT_TRUE(test::waitUntil([this] { return rig->stack().top() == log; }));
     EXPECT_TRUE(rig->controller().state().cpd.empty());
-    EXPECT_TRUE(log->tiles().empty());
+    EXPECT_TRUE(test::children<EntryTile>(log, "entryTile").empty());
 }
 
 TEST_F(LogPages, BackDiscardsTheWorkingCopy) {
     open(stateWith({entry("a", "formal", 1, at(2026, 1, 1, 9, 0))}));
-    QTest::mouseClick(log->tiles()[0], Qt::LeftButton);
-    editor()->titleField()->setText(QStringLiteral("Changed"));
-    editor()->topBar()->backButton()->click();
+    QTest::mouseClick(test::children<EntryTile>(log, "entryTile")[0], Qt::LeftButton);
+    test::child<OutlinedTextField>(editor(), "titleField")->setText(QStringLiteral("Changed"));
+    test::child<TopBar>(editor(), "topBar")->backButton()->click();
     EXPECT_EQ(rig->stack().top(), log);
     EXPECT_EQ(rig->controller().state().cpd[0].title, "Activity a");
 }
@@ -551,7 +586,7 @@ TEST_F(LogPages, DatePickerIsBoundedAndPicksMidnight) {
     Dialog* dialog = page->openDatePicker();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(page->openDatePicker(), nullptr);
-    QCalendarWidget* calendar = page->datePickerCalendar();
+    auto* calendar = test::child<QCalendarWidget>(dialog, "datePickerCalendar");
     EXPECT_EQ(calendar->minimumDate(), QDate(2024, 1, 1));
     EXPECT_EQ(calendar->maximumDate(), QDate(2026, 3, 2));
     EXPECT_EQ(calendar->selectedDate(), QDate(2026, 3, 2));
@@ -562,14 +597,15 @@ TEST_F(LogPages, DatePickerIsBoundedAndPicksMidnight) {
         }
     }
     EXPECT_EQ(page->date(), DateTime::fromParts(Date{2025, 11, 20}));
-    EXPECT_EQ(qobject_cast<Button*>(page->dateButton())->text(), QStringLiteral("20 Nov 2025"));
+    EXPECT_EQ(test::child<Button>(page, "dateButton")->text(), QStringLiteral("20 Nov 2025"));
     rig->stack().pop(page);
 
     // An entry older than the oldest loggable year opens the picker on its
     // first day; cancelling keeps the stored date.
     page = openEntryEditor(rig->context(), rig->controller().state().cpd[0], std::nullopt);
     dialog = page->openDatePicker();
-    EXPECT_EQ(page->datePickerCalendar()->selectedDate(), QDate(2024, 1, 1));
+    EXPECT_EQ(test::child<QCalendarWidget>(dialog, "datePickerCalendar")->selectedDate(),
+              QDate(2024, 1, 1));
     dialog->done(Overlay::kDismissed);
     EXPECT_EQ(page->date(), at(2019, 5, 1, 9, 0));
 }
@@ -591,7 +627,7 @@ TEST_F(LogPages, CapabilityAreaListsRealmsThenTracksAndKeepsAMissingOne) {
                                    stateWith({linked}));
     rig->stack().show();
     EntryEditor* page = openEntryEditor(rig->context(), std::nullopt, std::nullopt);
-    Dropdown* realms = page->realmChoice();
+    Dropdown* realms = test::child<Dropdown>(page, "realmChoice");
     QStringList items;
     for (int i = 0; i < realms->count(); ++i) {
         items << realms->itemText(i);
@@ -605,12 +641,13 @@ TEST_F(LogPages, CapabilityAreaListsRealmsThenTracksAndKeepsAMissingOne) {
     rig->stack().pop(page);
 
     page = openEntryEditor(rig->context(), linked, std::nullopt);
-    EXPECT_EQ(page->realmChoice()->currentData().toString(), QStringLiteral("retired"));
+    EXPECT_EQ(test::child<Dropdown>(page, "realmChoice")->currentData().toString(),
+              QStringLiteral("retired"));
     page->save();
     EXPECT_EQ(rig->controller().state().cpd[0].realm, std::optional<std::string>("retired"));
 
     page = openEntryEditor(rig->context(), rig->controller().state().cpd[0], std::nullopt);
-    page->realmChoice()->setCurrentIndex(0);
+    test::child<Dropdown>(page, "realmChoice")->setCurrentIndex(0);
     page->save();
     EXPECT_EQ(rig->controller().state().cpd[0].realm, std::nullopt);
 }
@@ -618,18 +655,20 @@ TEST_F(LogPages, CapabilityAreaListsRealmsThenTracksAndKeepsAMissingOne) {
 TEST_F(LogPages, TypeChoiceShowsCapsExamplesAndTheEvidenceRule) {
     open(stateWith({}));
     EntryEditor* page = openEntryEditor(rig->context(), std::nullopt, std::nullopt);
-    Dropdown* types = page->typeChoice();
+    Dropdown* types = test::child<Dropdown>(page, "typeChoice");
     ASSERT_EQ(types->count(), 2);
     EXPECT_EQ(types->itemText(0), QStringLiteral("Training (max 5 hrs/yr)"));
     EXPECT_EQ(types->itemText(1), QStringLiteral("Reading (max 35 hrs/yr)"));
-    EXPECT_EQ(page->typeHelp()->text(),
+    EXPECT_EQ(test::child<Label>(page, "typeHelp")->text(),
               QStringLiteral("Courses with a certificate. Evidence required."));
-    EXPECT_EQ(page->evidenceField()->label(), QStringLiteral("Evidence (required for this type)"));
+    EXPECT_EQ(test::child<OutlinedTextField>(page, "evidenceField")->label(),
+              QStringLiteral("Evidence (required for this type)"));
     types->setCurrentIndex(1);
     EXPECT_EQ(page->typeId(), "informal");
-    EXPECT_EQ(page->typeHelp()->text(), QStringLiteral("Books and journals."));
-    EXPECT_EQ(page->evidenceField()->label(), QStringLiteral("Evidence (optional)"));
-    EXPECT_EQ(page->evidenceField()->lineEdit()->accessibleName(),
+    EXPECT_EQ(test::child<Label>(page, "typeHelp")->text(), QStringLiteral("Books and journals."));
+    EXPECT_EQ(test::child<OutlinedTextField>(page, "evidenceField")->label(),
+              QStringLiteral("Evidence (optional)"));
+    EXPECT_EQ(test::child<OutlinedTextField>(page, "evidenceField")->lineEdit()->accessibleName(),
               QStringLiteral("Evidence (optional)"));
 }
 
@@ -639,26 +678,29 @@ TEST_F(LogPages, TypeChoiceShowsCapsExamplesAndTheEvidenceRule) {
 TEST_F(LogPages, ReflectionCounterCountsAsTheRulesCount) {
     open(stateWith({}));
     EntryEditor* page = openEntryEditor(rig->context(), std::nullopt, std::nullopt);
-    EXPECT_EQ(page->counter()->text(), QStringLiteral("0 / 50 characters minimum"));
-    EXPECT_EQ(page->counter()->palette().color(QPalette::WindowText), QColor(theme::kOrange));
+    EXPECT_EQ(test::child<Label>(page, "reflectionCounter")->text(),
+              QStringLiteral("0 / 50 characters minimum"));
+    EXPECT_EQ(test::child<Label>(page, "reflectionCounter")->palette().color(QPalette::WindowText),
+              QColor(theme::kOrange));
 
     const QString learned = QString::fromUtf8(u8"  学习了定价策略 🎉 и как применять это. مرحبا "
                                               u8"👩‍💻  ");
     const QString apply = QString::fromUtf8(u8"Mañana: réviser les prix ✅");
-    page->learnedField()->setText(learned);
-    page->applyField()->setText(apply);
+    test::child<OutlinedTextArea>(page, "learnedField")->setText(learned);
+    test::child<OutlinedTextArea>(page, "applyField")->setText(apply);
     const QString assembled =
         learned.trimmed() + QStringLiteral("\nHow I will apply it: ") + apply.trimmed();
     EXPECT_EQ(page->reflection(), assembled.toStdString());
     const auto expected = static_cast<std::int64_t>(assembled.size());
     EXPECT_EQ(static_cast<std::int64_t>(unicode::utf16Length(page->reflection())), expected);
-    EXPECT_EQ(page->counter()->text(),
+    EXPECT_EQ(test::child<Label>(page, "reflectionCounter")->text(),
               QString::number(expected) + QStringLiteral(" / 50 characters minimum"));
-    EXPECT_EQ(page->counter()->palette().color(QPalette::WindowText), QColor(theme::kGreen));
+    EXPECT_EQ(test::child<Label>(page, "reflectionCounter")->palette().color(QPalette::WindowText),
+              QColor(theme::kGreen));
 
     // Saved, the core finds it long enough too.
-    page->titleField()->setText(QStringLiteral("Pricing"));
-    page->confirmBox()->setChecked(true);
+    test::child<OutlinedTextField>(page, "titleField")->setText(QStringLiteral("Pricing"));
+    test::child<CheckBox>(page, "confirmBox")->setChecked(true);
     page->save();
     ASSERT_EQ(rig->controller().state().cpd.size(), 1u);
     EXPECT_EQ(rig->controller().cpdSummary().shortReflections, 0);
@@ -670,9 +712,9 @@ TEST_F(LogPages, ReflectionFieldsAreRealMultiLineFields) {
     open(stateWith({}));
     EntryEditor* page = openEntryEditor(rig->context(), std::nullopt, std::nullopt);
     QApplication::processEvents();
-    OutlinedTextArea* learned = page->learnedField();
+    OutlinedTextArea* learned = test::child<OutlinedTextArea>(page, "learnedField");
     EXPECT_EQ(learned->visibleLines(), 3);
-    EXPECT_EQ(page->applyField()->visibleLines(), 2);
+    EXPECT_EQ(test::child<OutlinedTextArea>(page, "applyField")->visibleLines(), 2);
     EXPECT_EQ(learned->editor()->accessibleName(), QStringLiteral("What did you learn?"));
     EXPECT_EQ(learned->editor()->lineWrapMode(), QTextEdit::WidgetWidth);
 
@@ -705,7 +747,7 @@ TEST_F(LogPages, ReflectionFieldsAreRealMultiLineFields) {
     EXPECT_NE(learned->text(), QStringLiteral("abc\ndef"));
 
     QTest::keyClick(learned->editor(), Qt::Key_Tab);
-    EXPECT_TRUE(page->applyField()->editor()->hasFocus());
+    EXPECT_TRUE(test::child<OutlinedTextArea>(page, "applyField")->editor()->hasFocus());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "ui/profile/membership_fields.h"
 
 #include "support/ui/app_rig.h"
+#include "support/ui/named_widgets.h"
 #include "support/ui/theme_pins.h"
 
 #include <QApplication>
@@ -52,7 +53,9 @@ protected:
         }
         return all;
     }
-    void next() { QTest::mouseClick(_screen->mainButton(), Qt::LeftButton); }
+    void next() {
+        QTest::mouseClick(test::child<Button>(_screen, "onboardingNext"), Qt::LeftButton);
+    }
 
     test::ThemePins _pins{Brightness::light, true};
     // A Thursday in June.
@@ -80,9 +83,11 @@ TEST_F(Onboarding, ThreePagesWithoutCloudSyncEachWithItsButtonsAndProgress) {
     for (int index = 0; index < 3; ++index) {
         SCOPED_TRACE(index);
         EXPECT_EQ(screen.page(), pages[index].page);
-        EXPECT_EQ(screen.mainButton()->text(), QString::fromLatin1(pages[index].main));
-        EXPECT_EQ(screen.backButton()->isVisible(), pages[index].back);
-        EXPECT_DOUBLE_EQ(screen.progressBar()->value(), (index + 1) / 3.0);
+        EXPECT_EQ(test::child<Button>(&screen, "onboardingNext")->text(),
+                  QString::fromLatin1(pages[index].main));
+        EXPECT_EQ(test::child<Button>(&screen, "onboardingBack")->isVisible(), pages[index].back);
+        EXPECT_DOUBLE_EQ(test::child<Bar>(&screen, "onboardingProgress")->value(),
+                         (index + 1) / 3.0);
         // Everything fits this window: no page scrolls.
         for (const QScrollArea* area : screen.findChildren<QScrollArea*>()) {
             if (area->isVisible()) {
@@ -93,7 +98,7 @@ TEST_F(Onboarding, ThreePagesWithoutCloudSyncEachWithItsButtonsAndProgress) {
             next();
         }
     }
-    QTest::mouseClick(screen.backButton(), Qt::LeftButton);
+    QTest::mouseClick(test::child<Button>(&screen, "onboardingBack"), Qt::LeftButton);
     EXPECT_EQ(screen.page(), OnboardingScreen::Page::profile);
     EXPECT_FALSE(_rig.controller().state().profile.onboarded);
 }
@@ -116,7 +121,8 @@ TEST_F(Onboarding, TheButtonsFollowThePageOnATallWindow) {
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->verticalScrollBar()->maximum(), 0);
         const int pageBottom = shown->mapTo(&_window, QPoint(0, shown->height())).y();
-        const int buttonTop = screen.mainButton()->mapTo(&_window, QPoint(0, 0)).y();
+        const int buttonTop =
+            test::child<Button>(&screen, "onboardingNext")->mapTo(&_window, QPoint(0, 0)).y();
         EXPECT_GE(buttonTop, pageBottom);
         EXPECT_LE(buttonTop - pageBottom, theme::kSpace24);
         EXPECT_LT(buttonTop, 1600 - 400);
@@ -265,8 +271,8 @@ TEST_F(Onboarding, GradeSetBackToNoneHidesTheJoinYearAndDropsThePickedYear) {
 
 TEST_F(Onboarding, ReducedMotionDrawsTheWelcomePageAtOnce) {
     open();
-    ASSERT_EQ(_screen->reveals().size(), 5u);
-    for (const RevealBox* reveal : _screen->reveals()) {
+    ASSERT_EQ(test::children<RevealBox>(_screen, "welcomeReveal").size(), 5u);
+    for (const RevealBox* reveal : test::children<RevealBox>(_screen, "welcomeReveal")) {
         EXPECT_DOUBLE_EQ(reveal->revealed(), 1.0);
         EXPECT_EQ(reveal->graphicsEffect(), nullptr);
     }
@@ -281,9 +287,9 @@ TEST(OnboardingMotion, WelcomeItemsRevealInTurnOverTheEntrance) {
     screen.resize(700, 900);
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
-    QVariantAnimation* entrance = screen.entrance();
+    QVariantAnimation* entrance = test::child<QVariantAnimation>(&screen, "welcomeEntrance");
     entrance->pause();
-    const std::vector<RevealBox*>& reveals = screen.reveals();
+    const std::vector<RevealBox*> reveals = test::children<RevealBox>(&screen, "welcomeReveal");
 
     entrance->setCurrentTime(0);
     EXPECT_DOUBLE_EQ(reveals.front()->revealed(), 0.0);

@@ -8,12 +8,14 @@
 #include "support/app/qt_wait.h"
 #include "support/core/content_builder.h"
 #include "support/ui/app_rig.h"
+#include "support/ui/named_widgets.h"
 #include "support/ui/study_rig.h"
 #include "support/ui/theme_pins.h"
 #include "ui/components/dialog.h"
 #include "ui/components/dropdown.h"
 #include "ui/components/label.h"
 #include "ui/components/list_tile.h"
+#include "ui/components/section_title.h"
 #include "ui/components/segmented_button.h"
 #include "ui/components/slider.h"
 #include "ui/components/switch.h"
@@ -89,7 +91,7 @@ protected:
 };
 
 TEST_F(ProfileAt600Xp, LadderShowsTheCurrentRankGoldLowerOnesPassedHigherOnesLocked) {
-    CareerLadder* ladder = open()->ladder();
+    CareerLadder* ladder = test::child<CareerLadder>(open(), "careerLadder");
     ASSERT_EQ(ladder->name(2), QStringLiteral("Marketing Executive"));
     EXPECT_EQ(ladder->threshold(2), QStringLiteral("600 XP"));
     EXPECT_EQ(ladder->look(2), CareerLadder::Look::current);
@@ -123,26 +125,28 @@ protected:
 TEST_F(ProfileWithBadges, BadgesCountEveryHeldIdAndAnnounceNameStateAndHowToEarn) {
     ProfileScreen* page = open();
     // A badge from another device that this table lacks still counts.
-    EXPECT_EQ(page->badgesTitle(), QStringLiteral("Badges (2/16)"));
-    ASSERT_EQ(page->badgeTiles().size(), 16u);
+    EXPECT_EQ(test::child<SectionTitle>(page, "badgesTitle")->text(),
+              QStringLiteral("Badges (2/16)"));
+    ASSERT_EQ(test::children<BadgeTile>(page, "badgeTile").size(), 16u);
     int gold = 0;
-    for (BadgeTile* tile : page->badgeTiles()) {
+    for (BadgeTile* tile : test::children<BadgeTile>(page, "badgeTile")) {
         gold += tile->isEarned() ? 1 : 0;
         EXPECT_EQ(tile->accessibleDescription(), tile->description());
         EXPECT_TRUE(tile->focusPolicy() & Qt::TabFocus);
     }
     EXPECT_EQ(gold, 1);
-    BadgeTile* first = page->badgeTiles()[0];
+    BadgeTile* first = test::children<BadgeTile>(page, "badgeTile")[0];
     EXPECT_EQ(first->accessibleName(), QStringLiteral("First Steps, earned"));
     EXPECT_EQ(first->accessibleDescription(), QStringLiteral("Finish your first lesson."));
-    EXPECT_EQ(page->badgeTiles()[1]->accessibleName(), QStringLiteral("Explorer, not earned yet"));
+    EXPECT_EQ(test::children<BadgeTile>(page, "badgeTile")[1]->accessibleName(),
+              QStringLiteral("Explorer, not earned yet"));
 }
 
 TEST_F(ProfilePage, NameDialogSavesTrimmedTextCancelKeepsAndOnlySpacesLeaveItEmpty) {
     ProfileScreen* page = open();
     QuestScreen quest(rig.context());
     quest.show();
-    EXPECT_EQ(page->nameTile()->subtitle(), QStringLiteral("Ada"));
+    EXPECT_EQ(test::child<ListTile>(page, "nameTile")->subtitle(), QStringLiteral("Ada"));
 
     QPointer<Dialog> dialog = page->openNameDialog();
     auto* field = dialog->findChild<OutlinedTextField*>(QStringLiteral("nameDialogField"));
@@ -159,31 +163,33 @@ TEST_F(ProfilePage, NameDialogSavesTrimmedTextCancelKeepsAndOnlySpacesLeaveItEmp
     field->setText(QStringLiteral("  Grace Hopper \t"));
     QTest::keyClick(field->lineEdit(), Qt::Key_Return);
     ASSERT_TRUE(test::waitUntil([&] { return profile().name == "Grace Hopper"; }));
-    EXPECT_EQ(page->nameTile()->subtitle(), QStringLiteral("Grace Hopper"));
+    EXPECT_EQ(test::child<ListTile>(page, "nameTile")->subtitle(), QStringLiteral("Grace Hopper"));
 
     dialog = page->openNameDialog();
     dialog->findChild<OutlinedTextField*>(QStringLiteral("nameDialogField"))
         ->setText(QStringLiteral("   "));
     press(dialog, QStringLiteral("Save"));
     ASSERT_TRUE(test::waitUntil([&] { return profile().name.empty(); }));
-    EXPECT_EQ(page->nameTile()->subtitle(), QStringLiteral("Not set"));
-    EXPECT_EQ(quest.heroCard()->greeting(), QStringLiteral("Hi Marketer"));
+    EXPECT_EQ(test::child<ListTile>(page, "nameTile")->subtitle(), QStringLiteral("Not set"));
+    EXPECT_EQ(test::text(test::child<HeroCard>(&quest, "heroCard"), "heroGreeting"),
+              QStringLiteral("Hi Marketer"));
 }
 
 TEST_F(ProfilePage, SwitchesAndDropDownsEachChangeOneFieldAndFollowChangesFromElsewhere) {
     ProfileScreen* page = open();
     QuestScreen quest(rig.context());
     quest.show();
-    QTest::mouseClick(page->level7Switch(), Qt::LeftButton);
+    QTest::mouseClick(test::child<Switch>(page, "level7Switch"), Qt::LeftButton);
     EXPECT_TRUE(profile().hasLevel7);
-    QTest::keyClick(page->assessmentSwitch(), Qt::Key_Space);
+    QTest::keyClick(test::child<Switch>(page, "assessmentSwitch"), Qt::Key_Space);
     EXPECT_TRUE(profile().assessmentPassed);
-    QTest::mouseClick(page->charteredSwitch(), Qt::LeftButton);
+    QTest::mouseClick(test::child<Switch>(page, "charteredSwitch"), Qt::LeftButton);
     EXPECT_TRUE(profile().charteredConfirmed);
-    EXPECT_EQ(quest.heroCard()->title(), QStringLiteral("Chartered Marketer"));
+    EXPECT_EQ(test::text(test::child<HeroCard>(&quest, "heroCard"), "heroTitle"),
+              QStringLiteral("Chartered Marketer"));
 
-    page->gradeField()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(page->gradeField(), Qt::Key_Down);
+    test::child<Dropdown>(page, "gradeField")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(test::child<Dropdown>(page, "gradeField"), Qt::Key_Down);
     EXPECT_EQ(profile().grade, MembershipGrade::affiliate);
 
     // A change from another device shows at once, drop-downs and switches too.
@@ -191,32 +197,38 @@ TEST_F(ProfilePage, SwitchesAndDropDownsEachChangeOneFieldAndFollowChangesFromEl
     document["profile"]["grade"] = "fellow";
     document["profile"]["l7"] = false;
     ASSERT_TRUE(rig.controller().applySynced(document));
-    EXPECT_EQ(page->gradeField()->currentText(),
+    EXPECT_EQ(test::child<Dropdown>(page, "gradeField")->currentText(),
               QString::fromUtf8(std::string(label(MembershipGrade::fellow)).c_str()));
-    EXPECT_FALSE(page->level7Switch()->isChecked());
+    EXPECT_FALSE(test::child<Switch>(page, "level7Switch")->isChecked());
     EXPECT_EQ(profile().grade, MembershipGrade::fellow);
 }
 
 TEST_F(ProfilePage, YearJoinedFollowsTheGradeAndTheRenewalMonth) {
     ProfileScreen* page = open();
-    EXPECT_FALSE(page->joinedField()->isVisible());
-    page->gradeField()->setCurrentIndex(
-        page->gradeField()->findData(static_cast<int>(MembershipGrade::member)));
-    ASSERT_TRUE(page->joinedField()->isVisible());
-    EXPECT_EQ(page->joinedField()->currentText(), QStringLiteral("Not sure"));
-    EXPECT_EQ(page->joinedField()->count(), membership::kYearsShown + 1);
+    EXPECT_FALSE(test::child<JoinedYearField>(page, "joinedField")->isVisible());
+    test::child<Dropdown>(page, "gradeField")
+        ->setCurrentIndex(test::child<Dropdown>(page, "gradeField")
+                              ->findData(static_cast<int>(MembershipGrade::member)));
+    ASSERT_TRUE(test::child<JoinedYearField>(page, "joinedField")->isVisible());
+    EXPECT_EQ(test::child<JoinedYearField>(page, "joinedField")->currentText(),
+              QStringLiteral("Not sure"));
+    EXPECT_EQ(test::child<JoinedYearField>(page, "joinedField")->count(),
+              membership::kYearsShown + 1);
 
-    page->joinedField()->setCurrentIndex(page->joinedField()->findData(2019));
+    test::child<JoinedYearField>(page, "joinedField")
+        ->setCurrentIndex(test::child<JoinedYearField>(page, "joinedField")->findData(2019));
     ASSERT_TRUE(profile().memberSince.has_value());
     EXPECT_EQ(profile().memberSince->date(), (Date{2019, 1, 1}));
     // Member since is the first day of the renewal month in the year of joining.
-    page->renewalField()->setCurrentIndex(page->renewalField()->findData(9));
+    test::child<Dropdown>(page, "renewalField")
+        ->setCurrentIndex(test::child<Dropdown>(page, "renewalField")->findData(9));
     EXPECT_EQ(profile().memberSince->date(), (Date{2019, 9, 1}));
     EXPECT_EQ(profile().renewalMonth, 9);
 
-    page->gradeField()->setCurrentIndex(
-        page->gradeField()->findData(static_cast<int>(MembershipGrade::none)));
-    EXPECT_FALSE(page->joinedField()->isVisible());
+    test::child<Dropdown>(page, "gradeField")
+        ->setCurrentIndex(test::child<Dropdown>(page, "gradeField")
+                              ->findData(static_cast<int>(MembershipGrade::none)));
+    EXPECT_FALSE(test::child<JoinedYearField>(page, "joinedField")->isVisible());
     EXPECT_FALSE(profile().memberSince.has_value());
 }
 
@@ -232,9 +244,10 @@ TEST_F(ProfilePage, RenewalMonthMovesEntriesIntoTheMatchingCpdYear) {
     rig.controller().addCpdEntry(february);
     EXPECT_EQ(CpdYear::containing(february.date, profile().renewalMonth).label(),
               "Jan 2026 \u2013 Dec 2026");
-    EXPECT_EQ(page->renewalField()->currentText(), QStringLiteral("January"));
+    EXPECT_EQ(test::child<Dropdown>(page, "renewalField")->currentText(),
+              QStringLiteral("January"));
 
-    page->renewalField()->setCurrentIndex(3);
+    test::child<Dropdown>(page, "renewalField")->setCurrentIndex(3);
     EXPECT_EQ(profile().renewalMonth, 4);
     EXPECT_EQ(CpdYear::containing(february.date, profile().renewalMonth).label(),
               "Apr 2025 \u2013 Mar 2026");
@@ -246,30 +259,32 @@ TEST_F(ProfilePage, RenewalMonthMovesEntriesIntoTheMatchingCpdYear) {
 
 TEST_F(ProfilePage, WeeklyGoalKeepsTheStoredTargetAndTheSliderSavesEachStep) {
     ProfileScreen* page = open();
-    EXPECT_FALSE(page->daysSlider()->isVisible());
-    EXPECT_EQ(page->bestStreakText(),
+    EXPECT_FALSE(test::child<Slider>(page, "daysSlider")->isVisible());
+    EXPECT_EQ(test::text(page, "bestStreak"),
               QStringLiteral("Best streak: 0. You get one free streak freeze each week (hold up "
                              "to 2)."));
-    QTest::mouseClick(page->modeChoice()->segment(1), Qt::LeftButton);
+    QTest::mouseClick(test::child<SegmentedButton>(page, "modeChoice")->segment(1), Qt::LeftButton);
     EXPECT_EQ(rig.controller().state().streak.mode, StreakMode::weekly);
     EXPECT_EQ(rig.controller().state().streak.weeklyTarget, 3);
-    ASSERT_TRUE(page->daysSlider()->isVisible());
-    EXPECT_EQ(page->daysSlider()->value(), 3);
-    EXPECT_EQ(page->daysText()->text(), QStringLiteral("Study days per week: 3"));
+    ASSERT_TRUE(test::child<Slider>(page, "daysSlider")->isVisible());
+    EXPECT_EQ(test::child<Slider>(page, "daysSlider")->value(), 3);
+    EXPECT_EQ(test::child<Label>(page, "daysText")->text(),
+              QStringLiteral("Study days per week: 3"));
 
     std::vector<std::int64_t> saved;
     QObject::connect(&rig.controller(), &AppController::changed, page,
                      [&] { saved.push_back(rig.controller().state().streak.weeklyTarget); });
-    page->daysSlider()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(page->daysSlider(), Qt::Key_Right);
-    QTest::keyClick(page->daysSlider(), Qt::Key_Right);
+    test::child<Slider>(page, "daysSlider")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(test::child<Slider>(page, "daysSlider"), Qt::Key_Right);
+    QTest::keyClick(test::child<Slider>(page, "daysSlider"), Qt::Key_Right);
     EXPECT_EQ(saved, (std::vector<std::int64_t>{4, 5}));
-    EXPECT_EQ(page->daysText()->text(), QStringLiteral("Study days per week: 5"));
+    EXPECT_EQ(test::child<Label>(page, "daysText")->text(),
+              QStringLiteral("Study days per week: 5"));
 
-    QTest::keyClick(page->modeChoice()->segment(1), Qt::Key_Left);
+    QTest::keyClick(test::child<SegmentedButton>(page, "modeChoice")->segment(1), Qt::Key_Left);
     EXPECT_EQ(rig.controller().state().streak.mode, StreakMode::daily);
     EXPECT_EQ(rig.controller().state().streak.weeklyTarget, 5);
-    EXPECT_FALSE(page->daysSlider()->isVisible());
+    EXPECT_FALSE(test::child<Slider>(page, "daysSlider")->isVisible());
 }
 
 TEST_F(ProfilePage, CancellingTheResetKeepsEverything) {
@@ -277,7 +292,7 @@ TEST_F(ProfilePage, CancellingTheResetKeepsEverything) {
     rig.controller().completeLesson("comms.pr", 60s);
     const UserState before = rig.controller().state();
 
-    QTest::mouseClick(page->resetTile(), Qt::LeftButton);
+    QTest::mouseClick(test::child<ListTile>(page, "resetTile"), Qt::LeftButton);
     auto* dialog = rig.stack().window()->findChild<Dialog*>(QStringLiteral("resetDialog"));
     ASSERT_NE(dialog, nullptr);
     press(dialog, QStringLiteral("Cancel"));
@@ -294,7 +309,7 @@ TEST_F(ProfilePage, TabReachesEveryControl) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&rig.stack()));
     rig.controller().updateProfile([](Profile& p) { p.grade = MembershipGrade::member; });
     rig.controller().setStreakMode(StreakMode::weekly, 3);
-    page->badgeTiles().front()->setFocus(Qt::TabFocusReason);
+    test::children<BadgeTile>(page, "badgeTile").front()->setFocus(Qt::TabFocusReason);
     QStringList reached;
     for (int i = 0; i < 80; ++i) {
         QWidget* focus = QApplication::focusWidget();
@@ -335,7 +350,8 @@ TEST_F(ProfileInTheWindow, YearsOfExperienceChangeTheAdviceOnQuestAtOnce) {
     ASSERT_NE(profilePage(), nullptr);
     ASSERT_NE(questPage(), nullptr);
     shell()->selectTab(HomeShell::profile);
-    Slider* years = profilePage()->experienceField()->slider();
+    Slider* years = test::child<Slider>(
+        test::child<ExperienceField>(profilePage(), "experienceField"), "yearsSlider");
     years->setFocus(Qt::TabFocusReason);
     for (int step = 0; step < 12; ++step) {
         QTest::keyClick(years, Qt::Key_Right);
@@ -345,14 +361,14 @@ TEST_F(ProfileInTheWindow, YearsOfExperienceChangeTheAdviceOnQuestAtOnce) {
               QStringLiteral("Fellow (FCIM) may be possible"));
 
     shell()->selectTab(HomeShell::quest);
-    EXPECT_EQ(questPage()->pathCard()->details().front(),
+    EXPECT_EQ(test::child<PathCard>(questPage(), "pathCard")->details().front(),
               QStringLiteral("Apply to CIM with your CV or LinkedIn profile. Based on 15 years of "
                              "experience: Fellow (FCIM) may be possible."));
 }
 
 TEST_F(ProfileInTheWindow, DeleteEverythingBringsBackTheFirstRunPages) {
     shell()->selectTab(HomeShell::profile);
-    QTest::keyClick(profilePage()->resetTile(), Qt::Key_Space);
+    QTest::keyClick(test::child<ListTile>(profilePage(), "resetTile"), Qt::Key_Space);
     auto* dialog = _app.findChild<Dialog*>(QStringLiteral("resetDialog"));
     ASSERT_NE(dialog, nullptr);
     auto* erase = dialog->findChild<QAbstractButton*>(QStringLiteral("deleteEverything"));

@@ -102,9 +102,9 @@ protected:
     MockExamScreen* startAssessment() {
         ProveScreen(rig.context()).openSetup();
         auto* setup = rig.top<MockSetupScreen>();
-        setup->areaRows()[0]->click();
-        setup->areaRows()[1]->click();
-        setup->startButton()->click();
+        test::children<CheckBox>(setup, "areaRow")[0]->click();
+        test::children<CheckBox>(setup, "areaRow")[1]->click();
+        test::child<Button>(setup, "startButton")->click();
         return rig.top<MockExamScreen>();
     }
 
@@ -114,14 +114,14 @@ protected:
 
 TEST_F(ProvePages, SetupTakesExactlyTwoAreasInTheOrderTicked) {
     ProveScreen prove(rig.context());
-    prove.practiceButton()->click();
+    test::child<Button>(&prove, "practiceAssessmentButton")->click();
     auto* setup = rig.top<MockSetupScreen>();
     ASSERT_NE(setup, nullptr);
-    EXPECT_EQ(setup->topBar()->title(), QStringLiteral("Practice assessment"));
-    const auto& rows = setup->areaRows();
+    EXPECT_EQ(test::child<TopBar>(setup, "topBar")->title(), QStringLiteral("Practice assessment"));
+    const std::vector<CheckBox*> rows = test::children<CheckBox>(setup, "areaRow");
     ASSERT_EQ(rows.size(), content().realms().size());
     EXPECT_EQ(rows[0]->supportingText(), QStringLiteral("0% ready"));
-    Button* start = setup->startButton();
+    Button* start = test::child<Button>(setup, "startButton");
     EXPECT_EQ(start->text(), QStringLiteral("Start · 18 questions · 30 min"));
 
     EXPECT_FALSE(start->isEnabled());
@@ -260,16 +260,17 @@ TEST_F(ProvePages, AMissedAnswerSaysWhyTheOptionChosenIsWrong) {
 
     MissedQuestionCard* card = cards[0];
     card->setExpanded(true, Animate::no);
-    EXPECT_EQ(card->whyText(), QStringLiteral("That option mixes up reach and frequency."));
+    EXPECT_EQ(test::text(card, "missedWhy"),
+              QStringLiteral("That option mixes up reach and frequency."));
     const QWidget* yours = card->findChild<Label*>(QStringLiteral("yourAnswer"));
     const QWidget* why = card->findChild<Label*>(QStringLiteral("missedWhy"));
     ASSERT_NE(why, nullptr);
     EXPECT_EQ(why->parentWidget()->layout()->indexOf(why),
               why->parentWidget()->layout()->indexOf(yours) + 1);
 
-    EXPECT_EQ(cards[1]->whyText(), QString());
-    EXPECT_FALSE(cards[1]->yourAnswerText().isEmpty());
-    EXPECT_EQ(cards[1]->explanationText(), QString::fromStdString(plain.explanation));
+    EXPECT_EQ(test::childOrNone<Label>(cards[1], "missedWhy"), nullptr);
+    EXPECT_FALSE(test::text(cards[1], "yourAnswer").isEmpty());
+    EXPECT_EQ(test::text(cards[1], "missedExplanation"), QString::fromStdString(plain.explanation));
 }
 
 TEST_F(ProvePages, ClockTurnsRedAtOneFiftyNineAndSubmitsItselfOnceAtZero) {
@@ -411,7 +412,8 @@ TEST_F(ProvePages, LeavingAsksAndStayKeepsEverythingWhileLeaveRecordsNothing) {
     EXPECT_FALSE(leaving && leaving->isTimerRunning());
     EXPECT_TRUE(rig.controller().state().mocks.empty());
     EXPECT_EQ(rig.controller().state().xp, xp);
-    EXPECT_TRUE(ProveScreen(rig.context()).attemptCards().empty());
+    const ProveScreen prove(rig.context());
+    EXPECT_TRUE(test::children<Card>(&prove, "attemptCard").empty());
 }
 
 // When time runs out with the leave dialog open, the exam is submitted and
@@ -446,10 +448,10 @@ TEST_F(ProvePages, ModuleExamFromTheRealmPageReturnsThereWithTheNewBest) {
     LearnScreen(context).openRealm(track.id);
     auto* realm = withXp.top<RealmScreen>();
     ASSERT_NE(realm, nullptr);
-    ModulePanel* panel = realm->modulePanel();
-    ASSERT_FALSE(panel->examButton()->isHidden());
-    EXPECT_EQ(panel->bestText(), QStringLiteral("No module exam taken yet."));
-    panel->examButton()->click();
+    ModulePanel* panel = test::child<ModulePanel>(realm, "modulePanel");
+    ASSERT_FALSE(test::child<Button>(panel, "moduleExamButton")->isHidden());
+    EXPECT_EQ(test::text(panel, "moduleBest"), QStringLiteral("No module exam taken yet."));
+    test::child<Button>(panel, "moduleExamButton")->click();
 
     auto* exam = withXp.top<MockExamScreen>();
     ASSERT_NE(exam, nullptr);
@@ -489,9 +491,10 @@ TEST_F(ProvePages, ModuleExamFromTheRealmPageReturnsThereWithTheNewBest) {
 
     test::child<Button>(result, "doneButton")->click();
     EXPECT_EQ(withXp.top<RealmScreen>(), realm);
-    EXPECT_EQ(panel->bestText(), QStringLiteral("Best practice exam: ") +
-                                     QString::number(mastery::percent(assessment::score(stored0))) +
-                                     QStringLiteral("% · ") + band);
+    EXPECT_EQ(test::text(panel, "moduleBest"),
+              QStringLiteral("Best practice exam: ") +
+                  QString::number(mastery::percent(assessment::score(stored0))) +
+                  QStringLiteral("% · ") + band);
 }
 
 TEST_F(ProvePages, PractiseTheOnesYouMissedOpensTheQuizOverExactlyThose) {
@@ -542,7 +545,7 @@ TEST_F(ProvePages, ProveTabListsTheTenNewestAttempts) {
     StudyRig withAttempts(test::shippedContent(), stored);
     ProveScreen prove(withAttempts.context());
 
-    const auto& cards = prove.attemptCards();
+    const std::vector<Card*> cards = test::children<Card>(&prove, "attemptCard");
     ASSERT_EQ(cards.size(), 10u);
     EXPECT_THAT(texts(*cards[0], "attemptScore"),
                 ElementsAre(QStringLiteral("3/4 · Merit (Level 4 module)")));
@@ -568,12 +571,12 @@ TEST_F(ProvePages, ProveTabShowsReadinessTheSettingsAndTheExemption) {
     auto* page = new ProveScreen(rig.context());
     rig.stack().push(page);
     ProveScreen& prove = *page;
-    EXPECT_TRUE(prove.exemptionCard()->isHidden());
-    EXPECT_TRUE(prove.attemptCards().empty());
+    EXPECT_TRUE(test::child<Card>(&prove, "exemptionCard")->isHidden());
+    EXPECT_TRUE(test::children<Card>(&prove, "attemptCard").empty());
     EXPECT_TRUE(prove.findChild<QWidget*>(QStringLiteral("pastAttempts"))->isHidden());
-    EXPECT_EQ(prove.readinessText(), QStringLiteral("0%"));
-    EXPECT_EQ(prove.areaBars().size(), content().realms().size());
-    EXPECT_EQ(prove.smallPrint(),
+    EXPECT_EQ(test::text(&prove, "readinessPercent"), QStringLiteral("0%"));
+    EXPECT_EQ(test::children<Bar>(&prove, "areaBar").size(), content().realms().size());
+    EXPECT_EQ(test::text(&prove, "smallPrint"),
               QStringLiteral("Practice assessments use original questions in a similar format to "
                              "CIM's: a general section plus 2 areas you choose, 18 questions in "
                              "total. CIM doesn't publish its pass mark or time limit, so the 70% "
@@ -583,11 +586,11 @@ TEST_F(ProvePages, ProveTabShowsReadinessTheSettingsAndTheExemption) {
                        "zero, so practise widely.")));
 
     rig.controller().updateProfile([](Profile& profile) { profile.hasLevel7 = true; });
-    EXPECT_FALSE(prove.exemptionCard()->isHidden());
+    EXPECT_FALSE(test::child<Card>(&prove, "exemptionCard")->isHidden());
     // The exempt learner can still practise.
-    EXPECT_LT(prove.exemptionCard()->y(),
+    EXPECT_LT(test::child<Card>(&prove, "exemptionCard")->y(),
               prove.findChild<Card*>(QStringLiteral("readinessCard"))->y());
-    prove.practiceButton()->click();
+    test::child<Button>(&prove, "practiceAssessmentButton")->click();
     EXPECT_NE(rig.top<MockSetupScreen>(), nullptr);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/state/app_controller.h"
 #include "support/core/content_builder.h"
+#include "support/ui/named_widgets.h"
 #include "support/ui/study_rig.h"
 #include "support/ui/theme_pins.h"
 #include "ui/components/bar.h"
@@ -26,6 +27,13 @@ using namespace orvanta;
 using namespace std::chrono_literals;
 using test::ContentBuilder;
 using test::StudyRig;
+
+// The hero's line on this week's study days; empty while it is hidden (daily
+// mode).
+QString weekLine(const HeroCard* hero) {
+    const auto* line = test::child<QLabel>(hero, "heroWeek");
+    return line->isVisibleTo(hero) ? line->text() : QString();
+}
 
 // Two core realms of two skills each.
 ContentPack questContent() {
@@ -132,23 +140,23 @@ TEST(QuestHero, StreakPillCountsDaysOrWeeksAndTheFreezesHeld) {
 
 TEST_F(QuestPage, HeroShowsRankXpAndStreakAndFollowsChanges) {
     QuestScreen* page = open();
-    HeroCard* hero = page->heroCard();
-    EXPECT_EQ(hero->greeting(), QStringLiteral("Hi Ada"));
-    EXPECT_EQ(hero->title(), QStringLiteral("Marketing Intern"));
-    EXPECT_EQ(hero->xpLine(), QStringLiteral("0 XP · 200 XP to Marketing Assistant"));
-    EXPECT_EQ(hero->weekLine(), QString());
-    EXPECT_EQ(hero->streakPill()->streakText(), QStringLiteral("0 days"));
-    EXPECT_FALSE(hero->streakPill()->isLit());
+    HeroCard* hero = test::child<HeroCard>(page, "heroCard");
+    EXPECT_EQ(test::text(hero, "heroGreeting"), QStringLiteral("Hi Ada"));
+    EXPECT_EQ(test::text(hero, "heroTitle"), QStringLiteral("Marketing Intern"));
+    EXPECT_EQ(test::text(hero, "heroXp"), QStringLiteral("0 XP · 200 XP to Marketing Assistant"));
+    EXPECT_EQ(weekLine(hero), QString());
+    EXPECT_EQ(test::child<StreakPill>(hero, "streakPill")->streakText(), QStringLiteral("0 days"));
+    EXPECT_FALSE(test::child<StreakPill>(hero, "streakPill")->isLit());
 
     rig.controller().answer(rig.harness.question("comms.pr.q01"), 0, 10s);
-    EXPECT_EQ(hero->streakPill()->streakText(), QStringLiteral("1 day"));
-    EXPECT_TRUE(hero->streakPill()->isLit());
-    EXPECT_EQ(hero->xpLine(), QStringLiteral("5 XP · 195 XP to Marketing Assistant"));
+    EXPECT_EQ(test::child<StreakPill>(hero, "streakPill")->streakText(), QStringLiteral("1 day"));
+    EXPECT_TRUE(test::child<StreakPill>(hero, "streakPill")->isLit());
+    EXPECT_EQ(test::text(hero, "heroXp"), QStringLiteral("5 XP · 195 XP to Marketing Assistant"));
 
     rig.controller().updateProfile([](Profile& p) { p.charteredConfirmed = true; });
-    EXPECT_EQ(hero->title(), QStringLiteral("Chartered Marketer"));
+    EXPECT_EQ(test::text(hero, "heroTitle"), QStringLiteral("Chartered Marketer"));
     rig.controller().updateProfile([](Profile& p) { p.name = ""; });
-    EXPECT_EQ(hero->greeting(), QStringLiteral("Hi Marketer"));
+    EXPECT_EQ(test::text(hero, "heroGreeting"), QStringLiteral("Hi Marketer"));
 }
 
 TEST_F(QuestPage, WeeklyModeCountsThisWeeksStudyDaysAgainstTheTarget) {
@@ -157,12 +165,18 @@ TEST_F(QuestPage, WeeklyModeCountsThisWeeksStudyDaysAgainstTheTarget) {
     rig.harness.clock.advanceDays(1);
     rig.controller().answer(rig.harness.question("comms.pr.q02"), 0, 10s);
     rig.controller().setStreakMode(StreakMode::weekly, 3);
-    EXPECT_EQ(page->heroCard()->weekLine(), QStringLiteral("This week: 2 of 3 study days"));
-    EXPECT_EQ(page->heroCard()->streakPill()->streakText(), QStringLiteral("0 weeks"));
+    EXPECT_EQ(weekLine(test::child<HeroCard>(page, "heroCard")),
+              QStringLiteral("This week: 2 of 3 study days"));
+    EXPECT_EQ(test::child<StreakPill>(test::child<HeroCard>(page, "heroCard"), "streakPill")
+                  ->streakText(),
+              QStringLiteral("0 weeks"));
     rig.harness.clock.advanceDays(1);
     rig.controller().answer(rig.harness.question("comms.pr.q03"), 0, 10s);
-    EXPECT_EQ(page->heroCard()->weekLine(), QStringLiteral("This week: 3 of 3 study days"));
-    EXPECT_EQ(page->heroCard()->streakPill()->streakText(), QStringLiteral("1 week"));
+    EXPECT_EQ(weekLine(test::child<HeroCard>(page, "heroCard")),
+              QStringLiteral("This week: 3 of 3 study days"));
+    EXPECT_EQ(test::child<StreakPill>(test::child<HeroCard>(page, "heroCard"), "streakPill")
+                  ->streakText(),
+              QStringLiteral("1 week"));
 }
 
 class QuestPageAtTheTop : public QuestPage {
@@ -173,17 +187,18 @@ protected:
 
 TEST_F(QuestPageAtTheTop, TopRankFillsTheBarAndEveryChapterCompleteKeepsTheLastActive) {
     QuestScreen* page = open();
-    HeroCard* hero = page->heroCard();
-    EXPECT_EQ(hero->title(), QStringLiteral("Chief Marketing Officer"));
-    EXPECT_EQ(hero->xpLine(), QStringLiteral("15000 XP · top rank reached"));
-    EXPECT_DOUBLE_EQ(hero->rankBar()->value(), 1.0);
+    HeroCard* hero = test::child<HeroCard>(page, "heroCard");
+    EXPECT_EQ(test::text(hero, "heroTitle"), QStringLiteral("Chief Marketing Officer"));
+    EXPECT_EQ(test::text(hero, "heroXp"), QStringLiteral("15000 XP · top rank reached"));
+    EXPECT_DOUBLE_EQ(test::child<Bar>(hero, "rankBar")->value(), 1.0);
 
-    EXPECT_EQ(page->chapterCount(), QStringLiteral("Chapter 4 of 4"));
-    const auto& cards = page->chapterCards();
+    EXPECT_EQ(test::text(page, "chapterCount"), QStringLiteral("Chapter 4 of 4"));
+    const auto& cards = test::children<ChapterCard>(page, "chapterCard");
     ASSERT_EQ(cards.size(), 4u);
     for (ChapterCard* card : cards) {
         EXPECT_TRUE(card->chapter().complete()) << card->title().toStdString();
-        EXPECT_EQ(card->marker()->look(), ChapterMarker::Look::complete);
+        EXPECT_EQ(test::child<ChapterMarker>(card, "chapterMarker")->look(),
+                  ChapterMarker::Look::complete);
     }
     EXPECT_TRUE(cards[3]->isActive());
     EXPECT_TRUE(cards[3]->isExpanded());
@@ -198,13 +213,15 @@ TEST_F(QuestPageAtTheTop, TopRankFillsTheBarAndEveryChapterCompleteKeepsTheLastA
 
 TEST_F(QuestPage, ActiveChapterIsOutlinedOpenAndMovesOnWithProgress) {
     QuestScreen* page = open();
-    const auto& cards = page->chapterCards();
+    const auto& cards = test::children<ChapterCard>(page, "chapterCard");
     ASSERT_EQ(cards.size(), 4u);
-    EXPECT_EQ(page->chapterCount(), QStringLiteral("Chapter 1 of 4"));
+    EXPECT_EQ(test::text(page, "chapterCount"), QStringLiteral("Chapter 1 of 4"));
     EXPECT_TRUE(cards[0]->isActive());
     EXPECT_TRUE(cards[0]->isExpanded());
-    EXPECT_EQ(cards[0]->marker()->look(), ChapterMarker::Look::active);
-    EXPECT_EQ(cards[1]->marker()->look(), ChapterMarker::Look::waiting);
+    EXPECT_EQ(test::child<ChapterMarker>(cards[0], "chapterMarker")->look(),
+              ChapterMarker::Look::active);
+    EXPECT_EQ(test::child<ChapterMarker>(cards[1], "chapterMarker")->look(),
+              ChapterMarker::Look::waiting);
     EXPECT_FALSE(cards[1]->isExpanded());
     EXPECT_EQ(cards[0]->subtitle(), QStringLiteral("1/3 missions · Hold Associate, Member or "
                                                    "Fellow membership of CIM."));
@@ -217,8 +234,9 @@ TEST_F(QuestPage, ActiveChapterIsOutlinedOpenAndMovesOnWithProgress) {
 
     rig.controller().completeLesson("comms.pr", 60s);
     rig.controller().updateProfile([](Profile& p) { p.grade = MembershipGrade::associate; });
-    EXPECT_EQ(page->chapterCount(), QStringLiteral("Chapter 2 of 4"));
-    EXPECT_EQ(cards[0]->marker()->look(), ChapterMarker::Look::complete);
+    EXPECT_EQ(test::text(page, "chapterCount"), QStringLiteral("Chapter 2 of 4"));
+    EXPECT_EQ(test::child<ChapterMarker>(cards[0], "chapterMarker")->look(),
+              ChapterMarker::Look::complete);
     EXPECT_FALSE(cards[0]->isActive());
     EXPECT_TRUE(cards[1]->isActive());
     EXPECT_TRUE(cards[1]->isExpanded());
@@ -228,7 +246,7 @@ TEST_F(QuestPage, ActiveChapterIsOutlinedOpenAndMovesOnWithProgress) {
 
 TEST_F(QuestPage, ChapterCardsFoldAndOpenFromTheKeyboard) {
     QuestScreen* page = open();
-    ChapterCard* card = page->chapterCards()[1];
+    ChapterCard* card = test::children<ChapterCard>(page, "chapterCard")[1];
     QAbstractButton* header = card->header();
     EXPECT_EQ(header->accessibleName(), QStringLiteral("Chapter 2: CPD Year One"));
     EXPECT_TRUE(header->focusPolicy() & Qt::TabFocus);
@@ -238,17 +256,18 @@ TEST_F(QuestPage, ChapterCardsFoldAndOpenFromTheKeyboard) {
     QTest::keyClick(header, Qt::Key_Return);
     EXPECT_FALSE(card->isExpanded());
     // A notification keeps what the learner folded.
-    page->chapterCards()[0]->setExpanded(false, Animate::no);
+    test::children<ChapterCard>(page, "chapterCard")[0]->setExpanded(false, Animate::no);
     rig.controller().updateProfile([](Profile& p) { p.name = "Grace"; });
-    EXPECT_FALSE(page->chapterCards()[0]->isExpanded());
+    EXPECT_FALSE(test::children<ChapterCard>(page, "chapterCard")[0]->isExpanded());
 }
 
 TEST_F(QuestPage, NothingDueStillStartsAFreshSession) {
     QuestScreen* page = open();
-    EXPECT_EQ(page->reviewCard()->text(),
+    EXPECT_EQ(test::text(page, "reviewText"),
               QStringLiteral("Nothing due. Start a fresh mixed session."));
-    EXPECT_EQ(page->reviewCard()->startButton()->text(), QStringLiteral("Start session"));
-    QTest::mouseClick(page->reviewCard()->startButton(), Qt::LeftButton);
+    EXPECT_EQ(test::child<ReviewCard>(page, "reviewCard")->startButton()->text(),
+              QStringLiteral("Start session"));
+    QTest::mouseClick(test::child<ReviewCard>(page, "reviewCard")->startButton(), Qt::LeftButton);
     auto* quiz = rig.top<QuizScreen>();
     ASSERT_NE(quiz, nullptr);
     EXPECT_EQ(quiz->title(), QStringLiteral("Daily review"));
@@ -260,15 +279,16 @@ TEST_F(QuestPage, DueQuestionsAreCountedAndReviewedFirst) {
     rig.harness.clock.advanceDays(30);
     QuestScreen* page = open();
     EXPECT_EQ(
-        page->reviewCard()->text(),
+        test::text(page, "reviewText"),
         QStringLiteral("1 question is due. Reviewing at the right moment locks knowledge in."));
-    EXPECT_EQ(page->reviewCard()->startButton()->text(), QStringLiteral("Start review"));
+    EXPECT_EQ(test::child<ReviewCard>(page, "reviewCard")->startButton()->text(),
+              QStringLiteral("Start review"));
     rig.controller().answer(rig.harness.question("comms.pr.q02"), 1, 10s);
     rig.harness.clock.advanceDays(30);
     rig.controller().updateProfile([](Profile& p) { p.name = "Grace"; });
-    EXPECT_THAT(page->reviewCard()->text().toStdString(),
+    EXPECT_THAT(test::text(page, "reviewText").toStdString(),
                 testing::StartsWith("2 questions are due."));
-    QTest::keyClick(page->reviewCard()->startButton(), Qt::Key_Space);
+    QTest::keyClick(test::child<ReviewCard>(page, "reviewCard")->startButton(), Qt::Key_Space);
     auto* quiz = rig.top<QuizScreen>();
     ASSERT_NE(quiz, nullptr);
     std::vector<std::string> ids;
@@ -280,20 +300,23 @@ TEST_F(QuestPage, DueQuestionsAreCountedAndReviewedFirst) {
 
 TEST_F(QuestPage, CpdCardShowsTheYearAndOpensTheLogTab) {
     QuestScreen* page = open();
-    CpdCard* cpd = page->cpdCard();
-    EXPECT_EQ(cpd->hoursText(), QStringLiteral("0"));
+    CpdCard* cpd = test::child<CpdCard>(page, "cpdCard");
+    EXPECT_EQ(test::text(cpd, "cpdHours"), QStringLiteral("0"));
     // 2 March 2026 to the end of January 2027.
     const std::int64_t days = rig.controller().daysToDeadline();
-    EXPECT_EQ(cpd->text(), QStringLiteral("35 of 35 hrs to go · ") + QString::number(days) +
-                               QStringLiteral(" days to deadline"));
-    EXPECT_EQ(cpd->ring()->color(), QColor::fromRgb(theme::kGold));
+    EXPECT_EQ(test::text(cpd, "cpdText"), QStringLiteral("35 of 35 hrs to go · ") +
+                                              QString::number(days) +
+                                              QStringLiteral(" days to deadline"));
+    EXPECT_EQ(test::child<ProgressRing>(cpd, "cpdRing")->color(), QColor::fromRgb(theme::kGold));
 
     rig.controller().addCpdEntry(entry("read", rig.controller().now(), 12.5, false));
-    EXPECT_EQ(cpd->hoursText(), QStringLiteral("12.5"));
-    EXPECT_THAT(cpd->text().toStdString(), testing::StartsWith("22.5 of 35 hrs to go"));
+    EXPECT_EQ(test::text(cpd, "cpdHours"), QStringLiteral("12.5"));
+    EXPECT_THAT(test::text(cpd, "cpdText").toStdString(),
+                testing::StartsWith("22.5 of 35 hrs to go"));
     rig.controller().addCpdEntry(entry("more", rig.controller().now(), 22.5, false));
-    EXPECT_EQ(cpd->text(), QStringLiteral("Complete! Submit by the end of your renewal month."));
-    EXPECT_EQ(cpd->ring()->color(), QColor::fromRgb(theme::kGreen));
+    EXPECT_EQ(test::text(cpd, "cpdText"),
+              QStringLiteral("Complete! Submit by the end of your renewal month."));
+    EXPECT_EQ(test::child<ProgressRing>(cpd, "cpdRing")->color(), QColor::fromRgb(theme::kGreen));
 
     QTest::mouseClick(cpd, Qt::LeftButton);
     QTest::keyClick(cpd, Qt::Key_Return);
@@ -304,27 +327,35 @@ TEST_F(QuestPage, ReviewAndCpdCardsSitSideBySideOnlyAboveSixHundredAndForty) {
     QuestScreen* page = open();
     rig.stack().resize(600, 800);
     QApplication::processEvents();
-    EXPECT_FALSE(page->cardPair()->isSideBySide());
-    EXPECT_LT(page->reviewCard()->y(), page->cpdCard()->y());
+    EXPECT_FALSE(test::child<CardPair>(page, "cardPair")->isSideBySide());
+    EXPECT_LT(test::child<ReviewCard>(page, "reviewCard")->y(),
+              test::child<CpdCard>(page, "cpdCard")->y());
 
     rig.stack().resize(800, 800);
     QApplication::processEvents();
-    EXPECT_TRUE(page->cardPair()->isSideBySide());
-    EXPECT_EQ(page->reviewCard()->y(), page->cpdCard()->y());
-    EXPECT_EQ(page->reviewCard()->height(), page->cpdCard()->height());
-    EXPECT_LT(page->reviewCard()->x(), page->cpdCard()->x());
+    EXPECT_TRUE(test::child<CardPair>(page, "cardPair")->isSideBySide());
+    EXPECT_EQ(test::child<ReviewCard>(page, "reviewCard")->y(),
+              test::child<CpdCard>(page, "cpdCard")->y());
+    EXPECT_EQ(test::child<ReviewCard>(page, "reviewCard")->height(),
+              test::child<CpdCard>(page, "cpdCard")->height());
+    EXPECT_LT(test::child<ReviewCard>(page, "reviewCard")->x(),
+              test::child<CpdCard>(page, "cpdCard")->x());
 }
 
 TEST_F(QuestPage, PathShowsEachStepAndTheNote) {
     QuestScreen* page = open();
-    const Eligibility& shown = page->pathCard()->eligibility();
+    const Eligibility& shown = test::child<PathCard>(page, "pathCard")->eligibility();
     EXPECT_EQ(shown, rig.controller().eligibility());
     ASSERT_EQ(shown.steps.size(), 3u);
-    EXPECT_EQ(page->pathCard()->findChildren<QWidget*>(QStringLiteral("pathStep")).size(), 3);
-    EXPECT_EQ(page->pathCard()->details().front(),
+    EXPECT_EQ(test::child<PathCard>(page, "pathCard")
+                  ->findChildren<QWidget*>(QStringLiteral("pathStep"))
+                  .size(),
+              3);
+    EXPECT_EQ(test::child<PathCard>(page, "pathCard")->details().front(),
               QStringLiteral("Apply to CIM with your CV or LinkedIn profile. Based on 3 years of "
                              "experience: Associate (ACIM) is likely."));
-    EXPECT_THAT(page->pathCard()->note().toStdString(), testing::HasSubstr("September 2026"));
+    EXPECT_THAT(test::text(test::child<PathCard>(page, "pathCard"), "pathNote").toStdString(),
+                testing::HasSubstr("September 2026"));
 }
 
 // Tab alone reaches the streak pill (and its hint), the review button, the CPD
@@ -333,7 +364,8 @@ TEST_F(QuestPage, TabReachesEveryControl) {
     QuestScreen* page = open();
     rig.stack().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&rig.stack()));
-    page->heroCard()->streakPill()->setFocus(Qt::TabFocusReason);
+    test::child<StreakPill>(test::child<HeroCard>(page, "heroCard"), "streakPill")
+        ->setFocus(Qt::TabFocusReason);
     std::set<QWidget*> reached;
     for (int i = 0; i < 30; ++i) {
         QWidget* focus = QApplication::focusWidget();
@@ -341,20 +373,22 @@ TEST_F(QuestPage, TabReachesEveryControl) {
         reached.insert(focus);
         QTest::keyClick(focus, Qt::Key_Tab);
     }
-    EXPECT_TRUE(reached.contains(page->reviewCard()->startButton()));
-    EXPECT_TRUE(reached.contains(page->cpdCard()));
-    for (ChapterCard* card : page->chapterCards()) {
+    EXPECT_TRUE(reached.contains(test::child<ReviewCard>(page, "reviewCard")->startButton()));
+    EXPECT_TRUE(reached.contains(test::child<CpdCard>(page, "cpdCard")));
+    for (ChapterCard* card : test::children<ChapterCard>(page, "chapterCard")) {
         EXPECT_TRUE(reached.contains(card->header())) << card->title().toStdString();
     }
-    page->heroCard()->streakPill()->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(page->heroCard()->streakPill()->accessibleDescription(),
+    test::child<StreakPill>(test::child<HeroCard>(page, "heroCard"), "streakPill")
+        ->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(test::child<StreakPill>(test::child<HeroCard>(page, "heroCard"), "streakPill")
+                  ->accessibleDescription(),
               QStringLiteral("2 streak freezes available"));
 }
 
 // A goal too long for a narrow card wraps under the title instead of being cut.
 TEST_F(QuestPage, ChapterGoalWrapsOnNarrowCards) {
     QuestScreen* page = open();
-    ChapterCard* card = page->chapterCards()[3];
+    ChapterCard* card = test::children<ChapterCard>(page, "chapterCard")[3];
     rig.stack().resize(1000, 800);
     QApplication::processEvents();
     const int wide = card->header()->height();

@@ -202,10 +202,10 @@ TEST_F(Quiz, SummaryListsTheMissedAndPractisesExactlyThose) {
         EXPECT_EQ(card->header()->text(),
                   QString::fromStdString(ten[*std::next(missed.begin(), k)].stem));
         card->setExpanded(true, Animate::no);
-        EXPECT_EQ(card->yourAnswerText(), QStringLiteral("Your answer: Wrong A"));
-        EXPECT_EQ(card->whyText(), QStringLiteral("A misreads the brief."));
-        EXPECT_EQ(card->correctAnswerText(), QStringLiteral("Correct answer: Right"));
-        EXPECT_EQ(card->explanationText(), QStringLiteral("Because."));
+        EXPECT_EQ(test::text(card, "yourAnswer"), QStringLiteral("Your answer: Wrong A"));
+        EXPECT_EQ(test::text(card, "missedWhy"), QStringLiteral("A misreads the brief."));
+        EXPECT_EQ(test::text(card, "correctAnswer"), QStringLiteral("Correct answer: Right"));
+        EXPECT_EQ(test::text(card, "missedExplanation"), QStringLiteral("Because."));
     }
 
     auto* practise = test::child<Button>(quiz, "practiseMissed");

@@ -12,6 +12,7 @@
 #include "support/app/qt_wait.h"
 #include "support/app/update_rig.h"
 #include "support/ui/app_rig.h"
+#include "support/ui/named_widgets.h"
 #include "support/ui/theme_pins.h"
 
 #include <QApplication>
@@ -58,31 +59,37 @@ protected:
 TEST_F(UpdateViews, BeforeAnyCheckTheCardWaitsAndTheBannerIsHidden) {
     ASSERT_NE(banner(), nullptr);
     EXPECT_FALSE(banner()->isVisible());
-    EXPECT_EQ(_card->statusText()->text(),
+    EXPECT_EQ(test::child<Label>(_card, "updateStatus")->text(),
               QStringLiteral("Orvanta checks for updates when it opens."));
-    EXPECT_FALSE(_card->versionLine()->isVisible());
-    EXPECT_TRUE(_card->checkButton()->isEnabled());
+    EXPECT_FALSE(test::child<Label>(_card, "updateVersion")->isVisible());
+    EXPECT_TRUE(test::child<Button>(_card, "updateCheck")->isEnabled());
 }
 
 TEST_F(UpdateViews, QuietCheckShowsTheBannerAndLaterHidesItWhileTheCardStillOffers) {
     test::run(_updater.check(true));
     ASSERT_EQ(_updater.status(), UpdateStatus::available);
     ASSERT_TRUE(banner()->isVisible());
-    UpdatePanel* panel = banner()->panel();
-    EXPECT_EQ(panel->title()->text(), QStringLiteral("Version 0.2.0 is available"));
-    EXPECT_EQ(panel->body()->text(), QStringLiteral("Faster reviews."));
-    EXPECT_TRUE(panel->laterButton()->isVisible());
-    EXPECT_TRUE(panel->updateButton()->isVisible());
-    EXPECT_FALSE(panel->progressBar()->isVisible());
+    UpdatePanel* panel = test::child<UpdatePanel>(banner(), "updatePanel");
+    EXPECT_EQ(test::child<Label>(panel, "updateTitle")->text(),
+              QStringLiteral("Version 0.2.0 is available"));
+    EXPECT_EQ(test::child<ClampedLabel>(panel, "updateBody")->text(),
+              QStringLiteral("Faster reviews."));
+    EXPECT_TRUE(test::child<Button>(panel, "updateLater")->isVisible());
+    EXPECT_TRUE(test::child<Button>(panel, "updateInstall")->isVisible());
+    EXPECT_FALSE(test::child<Bar>(panel, "updateProgress")->isVisible());
     // The banner sits above every page, below the save-problem banner.
     EXPECT_EQ(_app.updateBannerSlot()->indexOf(banner()), 0);
 
-    click(panel->laterButton());
+    click(test::child<Button>(panel, "updateLater"));
     EXPECT_FALSE(banner()->isVisible());
     ASSERT_TRUE(_card->showsOffer());
-    EXPECT_TRUE(_card->panel()->updateButton()->isVisible());
-    EXPECT_FALSE(_card->panel()->laterButton()->isVisible());
-    EXPECT_EQ(_card->panel()->title()->text(), QStringLiteral("Version 0.2.0 is available"));
+    EXPECT_TRUE(test::child<Button>(test::child<UpdatePanel>(_card, "updatePanel"), "updateInstall")
+                    ->isVisible());
+    EXPECT_FALSE(test::child<Button>(test::child<UpdatePanel>(_card, "updatePanel"), "updateLater")
+                     ->isVisible());
+    EXPECT_EQ(
+        test::child<Label>(test::child<UpdatePanel>(_card, "updatePanel"), "updateTitle")->text(),
+        QStringLiteral("Version 0.2.0 is available"));
 
     // Checking again finds the same build: it stays put off.
     test::run(_updater.check(true));
@@ -95,19 +102,21 @@ TEST_F(UpdateViews, FailedLoudCheckShowsItsMessageOnTheCardOnly) {
     test::run(_updater.check(false));
     ASSERT_EQ(_updater.status(), UpdateStatus::failed);
     EXPECT_FALSE(_card->showsOffer());
-    EXPECT_EQ(_card->statusText()->text(),
+    EXPECT_EQ(test::child<Label>(_card, "updateStatus")->text(),
               QStringLiteral("Couldn't check for updates. Check your connection and try again."));
-    EXPECT_EQ(_card->statusText()->palette().color(QPalette::WindowText),
+    EXPECT_EQ(test::child<Label>(_card, "updateStatus")->palette().color(QPalette::WindowText),
               Theme::instance().colors().error);
-    EXPECT_EQ(_card->versionLine()->text(), QStringLiteral("Version 0.1.9 (build 10)"));
-    EXPECT_TRUE(_card->versionLine()->isVisible());
+    EXPECT_EQ(test::child<Label>(_card, "updateVersion")->text(),
+              QStringLiteral("Version 0.1.9 (build 10)"));
+    EXPECT_TRUE(test::child<Label>(_card, "updateVersion")->isVisible());
     EXPECT_FALSE(banner()->isVisible());
 
     // Fixed on the server: the card's button checks again, loudly.
     _rig.publish(_rig.manifest);
-    click(_card->checkButton());
-    EXPECT_FALSE(_card->checkButton()->isEnabled()); // checking
-    EXPECT_EQ(_card->statusText()->text(), QStringLiteral("Checking for updates…"));
+    click(test::child<Button>(_card, "updateCheck"));
+    EXPECT_FALSE(test::child<Button>(_card, "updateCheck")->isEnabled()); // checking
+    EXPECT_EQ(test::child<Label>(_card, "updateStatus")->text(),
+              QStringLiteral("Checking for updates…"));
     ASSERT_TRUE(test::waitUntil([this] { return _updater.status() == UpdateStatus::available; }));
     EXPECT_TRUE(_card->showsOffer());
     EXPECT_TRUE(banner()->isVisible());
@@ -116,22 +125,25 @@ TEST_F(UpdateViews, FailedLoudCheckShowsItsMessageOnTheCardOnly) {
 TEST_F(UpdateViews, DownloadShowsProgressThenAFailureOffersTryAgain) {
     test::run(_updater.check(true));
     _rig.server.stallAfter(UpdateRig::kPackagePath, 1000);
-    click(banner()->panel()->updateButton());
+    click(test::child<Button>(test::child<UpdatePanel>(banner(), "updatePanel"), "updateInstall"));
     ASSERT_EQ(_updater.status(), UpdateStatus::downloading);
-    UpdatePanel* panel = banner()->panel();
-    EXPECT_EQ(panel->title()->text(), QStringLiteral("Downloading version 0.2.0…"));
-    EXPECT_THAT(panel->body()->text().toStdString(), testing::EndsWith(" MB"));
-    EXPECT_TRUE(panel->progressBar()->isVisible());
-    EXPECT_FALSE(panel->updateButton()->isVisible());
-    EXPECT_FALSE(panel->laterButton()->isVisible());
-    EXPECT_FALSE(_card->checkButton()->isEnabled());
+    UpdatePanel* panel = test::child<UpdatePanel>(banner(), "updatePanel");
+    EXPECT_EQ(test::child<Label>(panel, "updateTitle")->text(),
+              QStringLiteral("Downloading version 0.2.0…"));
+    EXPECT_THAT(test::child<ClampedLabel>(panel, "updateBody")->text().toStdString(),
+                testing::EndsWith(" MB"));
+    EXPECT_TRUE(test::child<Bar>(panel, "updateProgress")->isVisible());
+    EXPECT_FALSE(test::child<Button>(panel, "updateInstall")->isVisible());
+    EXPECT_FALSE(test::child<Button>(panel, "updateLater")->isVisible());
+    EXPECT_FALSE(test::child<Button>(_card, "updateCheck")->isEnabled());
 
     ASSERT_TRUE(test::waitUntil([this] { return _updater.status() == UpdateStatus::failed; }));
     EXPECT_TRUE(banner()->isVisible());
-    EXPECT_EQ(panel->title()->text(), QStringLiteral("Update didn't finish"));
-    EXPECT_EQ(panel->body()->text(), _updater.msg().value());
-    EXPECT_TRUE(panel->retryButton()->isVisible());
-    EXPECT_FALSE(panel->progressBar()->isVisible());
+    EXPECT_EQ(test::child<Label>(panel, "updateTitle")->text(),
+              QStringLiteral("Update didn't finish"));
+    EXPECT_EQ(test::child<ClampedLabel>(panel, "updateBody")->text(), _updater.msg().value());
+    EXPECT_TRUE(test::child<Button>(panel, "updateRetry")->isVisible());
+    EXPECT_FALSE(test::child<Bar>(panel, "updateProgress")->isVisible());
 }
 
 TEST(UpdatePanelText, DownloadPercentIsRoundedAndTheSizeHasOneDecimal) {

@@ -19,6 +19,7 @@
 #include "support/app/qt_wait.h"
 #include "support/app/update_rig.h"
 #include "support/ui/app_rig.h"
+#include "support/ui/named_widgets.h"
 #include "support/ui/sync_rig.h"
 #include "support/ui/theme_pins.h"
 
@@ -82,6 +83,14 @@ struct Scene {
     test::AppRig rig{test::at(2025, 3, 12, 9, 30)};
     std::unique_ptr<test::SyncRig> sync;
 };
+
+OutlinedTextField* emailField(const CloudSyncCard* card) {
+    return test::child<OutlinedTextField>(card, "emailField");
+}
+
+OutlinedTextField* codeField(const CloudSyncCard* card) {
+    return test::child<OutlinedTextField>(card, "codeField");
+}
 
 void typeInto(OutlinedTextField* field, const QString& text) {
     field->lineEdit()->setFocus();
@@ -168,8 +177,8 @@ protected:
 };
 
 void sendFromCard(CloudSyncCard& card) {
-    typeInto(card.emailField(), kEmail);
-    QTest::keyClick(card.emailField()->lineEdit(), Qt::Key_Return);
+    typeInto(emailField(&card), kEmail);
+    QTest::keyClick(emailField(&card)->lineEdit(), Qt::Key_Return);
     test::waitUntil([&card] { return !card.isBusy(); });
 }
 
@@ -191,8 +200,8 @@ TEST_F(AccountShots, SyncCard) {
     });
     shootCard("sync-card-code-compact-wrong", true, true, [](Scene&, CloudSyncCard& card) {
         sendFromCard(card);
-        typeInto(card.codeField(), QStringLiteral("123450"));
-        QTest::keyClick(card.codeField()->lineEdit(), Qt::Key_Return);
+        typeInto(codeField(&card), QStringLiteral("123450"));
+        QTest::keyClick(codeField(&card)->lineEdit(), Qt::Key_Return);
         test::waitUntil([&card] { return !card.isBusy(); });
     });
     const auto signedIn = [](Scene& scene, CloudSyncCard&) {
@@ -227,7 +236,7 @@ TEST_F(AccountShots, AccountPages) {
     shootWindow("confirm-email", true, [](MainWindow&) {});
     shootWindow("confirm-email-code", true, [](MainWindow& app) {
         auto* page = qobject_cast<ConfirmEmailScreen*>(app.root()->currentPage());
-        sendFromCard(*page->card());
+        sendFromCard(*test::child<CloudSyncCard>(page, "cloudSyncCard"));
     });
     shootWindow("onboarding-account", false, [](MainWindow& app) {
         qobject_cast<OnboardingScreen*>(app.root()->currentPage())->goTo(1);

@@ -14,6 +14,7 @@
 
 #include "support/app/qt_wait.h"
 #include "support/ui/app_rig.h"
+#include "support/ui/named_widgets.h"
 #include "support/ui/study_rig.h"
 #include "support/ui/theme_pins.h"
 
@@ -116,8 +117,8 @@ TEST_F(Screens, Render) {
         "intro", onboarded,
         [](test::AppRig&, MainWindow& app) {
             auto* intro = qobject_cast<StartupIntro*>(app.root()->currentPage());
-            intro->animation()->pause();
-            intro->animation()->setCurrentTime(1800);
+            test::child<QVariantAnimation>(intro, "startupIntroAnimation")->pause();
+            test::child<QVariantAnimation>(intro, "startupIntroAnimation")->setCurrentTime(1800);
         },
         true);
 }

@@ -81,12 +81,16 @@ TEST_F(LearnShots, SavesTheStudyPagesInLight) {
     auto* learn = new LearnScreen(rig.context());
     stack.push(learn);
     save(stack, "tab");
-    learn->body()->verticalScrollBar()->setValue(learn->body()->verticalScrollBar()->maximum());
+    test::child<PageBody>(learn, "learnBody")
+        ->verticalScrollBar()
+        ->setValue(test::child<PageBody>(learn, "learnBody")->verticalScrollBar()->maximum());
     save(stack, "tab-modules");
 
     learn->openRealm(content.realms().front().id);
     save(stack, "realm");
-    rig.top<RealmScreen>()->body()->verticalScrollBar()->setValue(10000);
+    test::child<PageBody>(rig.top<RealmScreen>(), "realmBody")
+        ->verticalScrollBar()
+        ->setValue(10000);
     save(stack, "realm-cases");
     if (!content.tracks().empty()) {
         learn->openRealm(content.tracks().front().id);
@@ -97,14 +101,16 @@ TEST_F(LearnShots, SavesTheStudyPagesInLight) {
     auto* realm = rig.top<RealmScreen>();
     realm->openLesson(content.realms().front().skills.front().id);
     save(stack, "lesson");
-    rig.top<LessonScreen>()->body()->verticalScrollBar()->setValue(10000);
+    test::child<PageBody>(rig.top<LessonScreen>(), "lessonBody")
+        ->verticalScrollBar()
+        ->setValue(10000);
     save(stack, "lesson-end");
     stack.pop(stack.top());
 
-    if (!realm->caseTiles().empty()) {
-        realm->openCase(realm->caseTiles().front()->caseId());
+    if (!test::children<CaseTile>(realm, "caseTile").empty()) {
+        realm->openCase(test::children<CaseTile>(realm, "caseTile").front()->caseId());
         save(stack, "case");
-        rig.top<CaseStudyScreen>()->answerButton()->click();
+        test::child<Button>(rig.top<CaseStudyScreen>(), "answerButton")->click();
         save(stack, "case-question");
         stack.pop(stack.top());
     }

@@ -8,6 +8,7 @@
 
 #include "app/state/app_controller.h"
 #include "support/ui/log_rig.h"
+#include "support/ui/named_widgets.h"
 #include "support/ui/theme_pins.h"
 
 #include "shots.h"
@@ -131,8 +132,9 @@ TEST_F(LogShots, SavesTheLogPages) {
     const auto nothing = [](LogRig&, PageStack&, LogScreen&) {};
     shoot("log-empty", learner(), nothing);
     shoot("log-progress", inProgress(), nothing);
-    shoot("log-progress-end", inProgress(),
-          [](LogRig&, PageStack&, LogScreen& log) { scrollToEnd(log.body()); });
+    shoot("log-progress-end", inProgress(), [](LogRig&, PageStack&, LogScreen& log) {
+        scrollToEnd(test::child<PageBody>(&log, "logBody"));
+    });
     shoot("log-complete", completeYear(), nothing);
     shoot("log-past", pastYear(), [](LogRig&, PageStack&, LogScreen& log) { log.showYear(1); });
 }
@@ -141,35 +143,41 @@ TEST_F(LogShots, SavesTheEntryEditor) {
     shoot("editor-new", learner(), [](LogRig& rig, PageStack&, LogScreen&) {
         openEntryEditor(rig.context(), std::nullopt, std::nullopt);
     });
-    shoot("editor-draft", inProgress(),
-          [](LogRig&, PageStack&, LogScreen& log) { log.draftButton()->click(); });
+    shoot("editor-draft", inProgress(), [](LogRig&, PageStack&, LogScreen& log) {
+        test::child<Button>(&log, "draftEntry")->click();
+    });
     shoot("editor-edit", inProgress(), [](LogRig& rig, PageStack&, LogScreen&) {
         EntryEditor* editor =
             openEntryEditor(rig.context(), rig.controller().state().cpd[0], std::nullopt);
-        editor->applyField()->setText(
-            QStringLiteral("Share the model with the sales team and agree which touchpoints we "
-                           "credit.\nReview it again after the first quarter."));
-        scrollToEnd(editor->body());
+        test::child<OutlinedTextArea>(editor, "applyField")
+            ->setText(
+                QStringLiteral("Share the model with the sales team and agree which touchpoints we "
+                               "credit.\nReview it again after the first quarter."));
+        scrollToEnd(test::child<PageBody>(editor, "editorBody"));
     });
     shoot("editor-errors", learner(), [](LogRig& rig, PageStack&, LogScreen&) {
         EntryEditor* editor = openEntryEditor(rig.context(), std::nullopt, std::nullopt);
-        editor->titleField()->setText(QStringLiteral("ab "));
-        editor->learnedField()->setText(QStringLiteral("Too short"));
+        test::child<OutlinedTextField>(editor, "titleField")->setText(QStringLiteral("ab "));
+        test::child<OutlinedTextArea>(editor, "learnedField")->setText(QStringLiteral("Too short"));
         editor->save();
     });
     shoot("editor-short-reflection", learner(), [](LogRig& rig, PageStack&, LogScreen&) {
         EntryEditor* editor = openEntryEditor(rig.context(), std::nullopt, std::nullopt);
-        editor->titleField()->setText(QStringLiteral("Webinar on pricing"));
-        editor->learnedField()->setText(QStringLiteral("How to anchor prices well."));
+        test::child<OutlinedTextField>(editor, "titleField")
+            ->setText(QStringLiteral("Webinar on pricing"));
+        test::child<OutlinedTextArea>(editor, "learnedField")
+            ->setText(QStringLiteral("How to anchor prices well."));
         editor->save();
-        scrollToEnd(editor->body());
+        scrollToEnd(test::child<PageBody>(editor, "editorBody"));
     });
     shoot("editor-confirm", learner(), [](LogRig& rig, PageStack&, LogScreen&) {
         EntryEditor* editor = openEntryEditor(rig.context(), std::nullopt, std::nullopt);
-        editor->titleField()->setText(QStringLiteral("Webinar on pricing"));
-        editor->learnedField()->setText(QString::fromStdString(kReflection));
+        test::child<OutlinedTextField>(editor, "titleField")
+            ->setText(QStringLiteral("Webinar on pricing"));
+        test::child<OutlinedTextArea>(editor, "learnedField")
+            ->setText(QString::fromStdString(kReflection));
         editor->save();
-        scrollToEnd(editor->body());
+        scrollToEnd(test::child<PageBody>(editor, "editorBody"));
     });
     shoot("editor-date", learner(), [](LogRig& rig, PageStack&, LogScreen&) {
         openEntryEditor(rig.context(), std::nullopt, std::nullopt)->openDatePicker();

@@ -154,7 +154,7 @@ TEST_F(ProveShots, Render) {
         [](test::AppRig&, MainWindow& app) {
             auto* prove =
                 qobject_cast<ProveScreen*>(app.root()->homeShell()->page(HomeShell::prove));
-            prove->body()->verticalScrollBar()->setValue(10000);
+            test::child<PageBody>(prove, "proveBody")->verticalScrollBar()->setValue(10000);
         });
     shoot(
         "tab-exempt-top",
@@ -170,9 +170,9 @@ TEST_F(ProveShots, Render) {
                 qobject_cast<ProveScreen*>(app.root()->homeShell()->page(HomeShell::prove));
             prove->openSetup();
             auto* setup = top<MockSetupScreen>(app);
-            setup->areaRows()[1]->click();
-            setup->areaRows()[4]->click();
-            setup->areaRows()[6]->setFocus(Qt::TabFocusReason);
+            test::children<CheckBox>(setup, "areaRow")[1]->click();
+            test::children<CheckBox>(setup, "areaRow")[4]->click();
+            test::children<CheckBox>(setup, "areaRow")[6]->setFocus(Qt::TabFocusReason);
         });
 
     shoot("exam", nothing, [](test::AppRig& rig, MainWindow& app) {

@@ -250,10 +250,6 @@ QWidget* CloudSyncCard::_buildSignedIn() {
     return view;
 }
 
-Label* CloudSyncCard::errorLine() const {
-    return _form == Form::signedIn ? _statusError : _formError;
-}
-
 void CloudSyncCard::_refresh() {
     const SyncStatus status = _sync.status();
     _form = status == SyncStatus::notConfigured  ? Form::notConfigured

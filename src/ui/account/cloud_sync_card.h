@@ -48,20 +48,6 @@ public:
     // Seconds left before a code can be sent again; 0 when it can.
     int countdown() const { return _countdown; }
 
-    OutlinedTextField* emailField() const { return _email; }
-    OutlinedTextField* codeField() const { return _code; }
-    Button* sendButton() const { return _send; }
-    Button* verifyButton() const { return _verify; }
-    Button* differentEmailButton() const { return _different; }
-    Button* sendAgainButton() const { return _sendAgain; }
-    Button* syncNowButton() const { return _syncNow; }
-    Button* signOutButton() const { return _signOut; }
-    // The failure line of the form shown; empty and hidden when there is none.
-    Label* errorLine() const;
-    Label* statusTitle() const { return _statusTitle; }
-    Label* statusSubtitle() const { return _statusSubtitle; }
-    IconView* statusIcon() const { return _statusIcon; }
-
 private:
     QWidget* _buildNotConfigured();
     QWidget* _buildSignIn();

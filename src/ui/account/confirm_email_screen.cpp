@@ -23,9 +23,7 @@ constexpr qreal kLogoSize = 96;
 } // namespace
 
 ConfirmEmailScreen::ConfirmEmailScreen(const PageContext& context, QWidget* parent)
-    : QWidget(parent)
-    , _card(new CloudSyncCard(context, true))
-    , _continue(new Button(Button::Kind::text, QStringLiteral("Continue on this device"))) {
+    : QWidget(parent) {
     setObjectName(QStringLiteral("confirmEmailPage"));
 
     auto* column = new QWidget();
@@ -46,7 +44,7 @@ ConfirmEmailScreen::ConfirmEmailScreen(const PageContext& context, QWidget* pare
                        "email. Everything on this device is kept."),
         TypeStyle::bodyLarge, &ColorRoles::onSurfaceVariant);
     layout->addWidget(intro);
-    layout->addWidget(_card);
+    layout->addWidget(new CloudSyncCard(context, true));
 
     auto* devices = new QHBoxLayout();
     devices->setSpacing(theme::kSpace12);
@@ -56,9 +54,10 @@ ConfirmEmailScreen::ConfirmEmailScreen(const PageContext& context, QWidget* pare
                                     TypeStyle::bodyMedium, &ColorRoles::onSurfaceVariant),
                        1);
     layout->addLayout(devices);
-    _continue->setObjectName(QStringLiteral("continueOnDeviceButton"));
-    layout->addWidget(_continue, 0, Qt::AlignHCenter);
-    connect(_continue, &Button::clicked, this, &ConfirmEmailScreen::continueOnThisDevice);
+    auto* carryOn = new Button(Button::Kind::text, QStringLiteral("Continue on this device"));
+    carryOn->setObjectName(QStringLiteral("continueOnDeviceButton"));
+    layout->addWidget(carryOn, 0, Qt::AlignHCenter);
+    connect(carryOn, &Button::clicked, this, &ConfirmEmailScreen::continueOnThisDevice);
 
     // Centred both ways while it fits; scrolls when the window is short.
     auto* content = new QWidget();

@@ -6,9 +6,6 @@
 
 namespace orvanta {
 
-class Button;
-class CloudSyncCard;
-
 // The page an onboarded learner sees while cloud sync is set up and nobody is
 // signed in: why the app asks for an e-mail address, the compact sync card, and
 // a way to carry on with the data on this device without signing in.
@@ -19,9 +16,6 @@ public:
     // `context.sync` must be set.
     explicit ConfirmEmailScreen(const PageContext& context, QWidget* parent = nullptr);
 
-    CloudSyncCard* card() const { return _card; }
-    Button* continueButton() const { return _continue; }
-
 Q_SIGNALS:
     // "Continue on this device": the learner uses the app without an account
     // for now.
@@ -29,10 +23,6 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    CloudSyncCard* _card;
-    Button* _continue;
 };
 
 } // namespace orvanta

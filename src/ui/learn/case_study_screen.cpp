@@ -34,14 +34,14 @@ CaseStudyScreen::CaseStudyScreen(PageContext context, std::string caseId, QWidge
     : QWidget(parent)
     , _context(std::move(context))
     , _caseId(std::move(caseId))
-    , _topBar(new TopBar(QStringLiteral("Case study")))
-    , _body(new PageBody(760))
-    , _answer(new Button(Button::Kind::filled, QString())) {
+    , _body(new PageBody(760)) {
     setObjectName(QStringLiteral("caseStudyScreen"));
+    _body->setObjectName(QStringLiteral("caseBody"));
     const CaseStudy& study = findCase(_context.controller, _caseId);
     const Realm& realm = _context.controller.content().realm(study.track);
 
-    learn::layOutStudyPage(*this, _topBar, _body, _context.navigator);
+    learn::layOutStudyPage(*this, new TopBar(QStringLiteral("Case study")), _body,
+                           _context.navigator);
 
     Label* overline = learn::minutesOverline(realm, study.minutes);
     overline->setObjectName(QStringLiteral("caseOverline"));
@@ -62,13 +62,14 @@ CaseStudyScreen::CaseStudyScreen(PageContext context, std::string caseId, QWidge
         _body->addWidget(text);
     }
     _body->addSpacing(theme::kSpace16);
-    _answer->setObjectName(QStringLiteral("answerButton"));
-    _answer->setIcon(theme::icon("quiz"));
-    _answer->setText(QStringLiteral("Answer the questions (") +
-                     learn::number(static_cast<std::int64_t>(study.questions.size())) +
-                     QStringLiteral(")"));
-    connect(_answer, &QAbstractButton::clicked, this, &CaseStudyScreen::startQuestions);
-    _body->addWidget(_answer, 0, Qt::AlignLeft);
+    auto* answer = new Button(Button::Kind::filled, QString());
+    answer->setObjectName(QStringLiteral("answerButton"));
+    answer->setIcon(theme::icon("quiz"));
+    answer->setText(QStringLiteral("Answer the questions (") +
+                    learn::number(static_cast<std::int64_t>(study.questions.size())) +
+                    QStringLiteral(")"));
+    connect(answer, &QAbstractButton::clicked, this, &CaseStudyScreen::startQuestions);
+    _body->addWidget(answer, 0, Qt::AlignLeft);
 }
 
 void CaseStudyScreen::startQuestions() {

@@ -8,9 +8,7 @@
 
 namespace orvanta {
 
-class Button;
 class PageBody;
-class TopBar;
 
 // A case study's scenario, then the button that swaps this page for the
 // case's questions. The case must exist in the content.
@@ -21,9 +19,6 @@ public:
     CaseStudyScreen(PageContext context, std::string caseId, QWidget* parent = nullptr);
 
     const std::string& caseId() const { return _caseId; }
-    TopBar* topBar() const { return _topBar; }
-    PageBody* body() const { return _body; }
-    Button* answerButton() const { return _answer; }
 
     // Replaces this page with the quiz over the case's questions.
     void startQuestions();
@@ -31,9 +26,7 @@ public:
 private:
     PageContext _context;
     std::string _caseId;
-    TopBar* _topBar;
     PageBody* _body;
-    Button* _answer;
 };
 
 } // namespace orvanta

@@ -75,10 +75,6 @@ RealmCard::RealmCard(const Realm& realm, AppController& controller, QWidget* par
     refresh();
 }
 
-QString RealmCard::progressText() const {
-    return _progress->text();
-}
-
 void RealmCard::refresh() {
     const Realm& realm = _controller.content().realm(_realmId);
     const double readiness = _controller.realmReadiness(_realmId);
@@ -140,6 +136,7 @@ LearnScreen::LearnScreen(PageContext context, QWidget* parent)
     , _body(new PageBody(900))
     , _continue(new NextStepCard(QStringLiteral("Continue where you left off"))) {
     setObjectName(QStringLiteral("learnScreen"));
+    _body->setObjectName(QStringLiteral("learnBody"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_body);
@@ -156,8 +153,7 @@ LearnScreen::LearnScreen(PageContext context, QWidget* parent)
     // In line with the visible edges of the cards, which keep a focus margin.
     intro->setContentsMargins(theme::kFocusMargin, 0, theme::kFocusMargin, 0);
     _body->addWidget(intro);
-    _realmGrid = _addGrid(content.realms());
-    _realmGrid->setObjectName(QStringLiteral("realmGrid"));
+    _addGrid(content.realms())->setObjectName(QStringLiteral("realmGrid"));
 
     if (!content.tracks().empty()) {
         auto* modules = new SectionTitle(QStringLiteral("CIM Level 4 modules"));
@@ -172,8 +168,7 @@ LearnScreen::LearnScreen(PageContext context, QWidget* parent)
         modulesIntro->setWordWrap(true);
         modulesIntro->setContentsMargins(theme::kFocusMargin, 0, theme::kFocusMargin, 0);
         _body->addWidget(modulesIntro);
-        _moduleGrid = _addGrid(content.tracks());
-        _moduleGrid->setObjectName(QStringLiteral("moduleGrid"));
+        _addGrid(content.tracks())->setObjectName(QStringLiteral("moduleGrid"));
     }
     _context.follow(this, [this] { _refresh(); });
 }

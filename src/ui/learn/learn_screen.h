@@ -28,8 +28,6 @@ public:
     RealmCard(const Realm& realm, AppController& controller, QWidget* parent = nullptr);
 
     const std::string& realmId() const { return _realmId; }
-    ProgressRing* ring() const { return _ring; }
-    QString progressText() const;
     void refresh();
 
 private:
@@ -73,14 +71,6 @@ class LearnScreen : public QWidget {
 public:
     explicit LearnScreen(PageContext context, QWidget* parent = nullptr);
 
-    PageBody* body() const { return _body; }
-    // Hidden until the learner has studied something.
-    NextStepCard* continueCard() const { return _continue; }
-    CardGrid* realmGrid() const { return _realmGrid; }
-    // None when the content has no tracks.
-    CardGrid* moduleGrid() const { return _moduleGrid; }
-    const std::vector<RealmCard*>& cards() const { return _cards; }
-
     // Opens the realm's page on top.
     void openRealm(const std::string& realmId);
     // Opens the lesson of the skill studied last.
@@ -93,8 +83,6 @@ private:
     PageContext _context;
     PageBody* _body;
     NextStepCard* _continue;
-    CardGrid* _realmGrid;
-    CardGrid* _moduleGrid = nullptr;
     std::vector<RealmCard*> _cards;
 };
 

@@ -62,6 +62,7 @@ LessonScreen::LessonScreen(PageContext context, std::string skillId, QWidget* pa
           new Button(Button::Kind::filled, QStringLiteral("Complete lesson and check yourself")))
     , _practise(new Button(Button::Kind::outlined, QStringLiteral("Practise this skill"))) {
     setObjectName(QStringLiteral("lessonScreen"));
+    _body->setObjectName(QStringLiteral("lessonBody"));
     const Skill& skill = findSkill(_context.controller, _skillId);
     const Lesson& lesson = skill.lesson;
     const Realm& realm = _context.controller.content().realm(skill.realmId);

@@ -23,10 +23,6 @@ public:
     LessonScreen(PageContext context, std::string skillId, QWidget* parent = nullptr);
 
     const std::string& skillId() const { return _skillId; }
-    TopBar* topBar() const { return _topBar; }
-    PageBody* body() const { return _body; }
-    Button* completeButton() const { return _completeButton; }
-    Button* practiseButton() const { return _practise; }
 
     void openPractice();
 

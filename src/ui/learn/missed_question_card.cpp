@@ -20,10 +20,6 @@ QString optionText(const Question& question, std::int64_t index) {
     return learn::text(question.options[static_cast<std::size_t>(index)]);
 }
 
-QString textOf(const Label* label) {
-    return label != nullptr && !label->isHidden() ? label->text() : QString();
-}
-
 } // namespace
 
 MissedQuestionCard::MissedQuestionCard(const Question& question, std::optional<std::int64_t> chosen,
@@ -39,44 +35,28 @@ MissedQuestionCard::MissedQuestionCard(const Question& question, std::optional<s
     _stem->setObjectName(QStringLiteral("missedStem"));
     column->addWidget(_stem);
     if (chosen) {
-        _yours = wrappedLabel(QStringLiteral("Your answer: ") + optionText(question, *chosen),
-                              TypeStyle::bodyMedium);
-        _yours->setObjectName(QStringLiteral("yourAnswer"));
-        _yours->setFixedColor(QColor::fromRgb(theme::kRed));
-        column->addWidget(_yours);
+        auto* yours = wrappedLabel(QStringLiteral("Your answer: ") + optionText(question, *chosen),
+                                   TypeStyle::bodyMedium);
+        yours->setObjectName(QStringLiteral("yourAnswer"));
+        yours->setFixedColor(QColor::fromRgb(theme::kRed));
+        column->addWidget(yours);
         if (const QString why = learn::text(question.whyNot(*chosen)).trimmed(); !why.isEmpty()) {
-            _why = wrappedLabel(why, TypeStyle::bodyMedium);
-            _why->setObjectName(QStringLiteral("missedWhy"));
-            column->addWidget(_why);
+            auto* whyNot = wrappedLabel(why, TypeStyle::bodyMedium);
+            whyNot->setObjectName(QStringLiteral("missedWhy"));
+            column->addWidget(whyNot);
         }
     }
-    _correct =
+    auto* correct =
         wrappedLabel(QStringLiteral("Correct answer: ") + optionText(question, question.answer),
                      TypeStyle::bodyMedium);
-    _correct->setObjectName(QStringLiteral("correctAnswer"));
-    _correct->setFixedColor(QColor::fromRgb(theme::kGreen));
-    column->addWidget(_correct);
-    _explanation = wrappedLabel(learn::text(question.explanation), TypeStyle::bodyMedium,
-                                &ColorRoles::onSurfaceVariant);
-    _explanation->setObjectName(QStringLiteral("missedExplanation"));
-    column->addWidget(_explanation);
+    correct->setObjectName(QStringLiteral("correctAnswer"));
+    correct->setFixedColor(QColor::fromRgb(theme::kGreen));
+    column->addWidget(correct);
+    auto* explanation = wrappedLabel(learn::text(question.explanation), TypeStyle::bodyMedium,
+                                     &ColorRoles::onSurfaceVariant);
+    explanation->setObjectName(QStringLiteral("missedExplanation"));
+    column->addWidget(explanation);
     setBody(body);
-}
-
-QString MissedQuestionCard::yourAnswerText() const {
-    return textOf(_yours);
-}
-
-QString MissedQuestionCard::whyText() const {
-    return textOf(_why);
-}
-
-QString MissedQuestionCard::correctAnswerText() const {
-    return textOf(_correct);
-}
-
-QString MissedQuestionCard::explanationText() const {
-    return textOf(_explanation);
 }
 
 void MissedQuestionCard::resizeEvent(QResizeEvent* event) {

@@ -22,12 +22,6 @@ public:
     MissedQuestionCard(const Question& question, std::optional<std::int64_t> chosen,
                        QWidget* parent = nullptr);
 
-    // Empty when not shown.
-    QString yourAnswerText() const;
-    QString whyText() const;
-    QString correctAnswerText() const;
-    QString explanationText() const;
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -37,10 +31,6 @@ private:
     void _fitStem();
 
     Label* _stem;
-    Label* _yours = nullptr;
-    Label* _why = nullptr;
-    Label* _correct;
-    Label* _explanation;
 };
 
 } // namespace orvanta

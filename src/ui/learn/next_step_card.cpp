@@ -60,16 +60,4 @@ void NextStepCard::setStep(Icon icon, const QString& title, const QString& line)
     setAccessibleDescription(line);
 }
 
-QString NextStepCard::overlineText() const {
-    return _overline->text();
-}
-
-QString NextStepCard::titleText() const {
-    return _title->text();
-}
-
-QString NextStepCard::lineText() const {
-    return _line->text();
-}
-
 } // namespace orvanta

@@ -24,9 +24,6 @@ public:
                           QWidget* parent = nullptr);
 
     void setStep(Icon icon, const QString& title, const QString& line);
-    QString overlineText() const;
-    QString titleText() const;
-    QString lineText() const;
 
 private:
     IconView* _badge;

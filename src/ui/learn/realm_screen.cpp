@@ -145,14 +145,6 @@ ModulePanel::ModulePanel(const Realm& realm, const PageContext& context, QWidget
     refresh();
 }
 
-QString ModulePanel::readinessText() const {
-    return _ready->text();
-}
-
-QString ModulePanel::bestText() const {
-    return _best->text();
-}
-
 void ModulePanel::refresh() {
     if (const bool studying = _controller.isStudying(_realmId);
         studying != _studying->isChecked()) {
@@ -240,10 +232,6 @@ CaseTile::CaseTile(const CaseStudy& caseStudy, const QColor& color, AppControlle
     refresh();
 }
 
-QString CaseTile::detailText() const {
-    return _detail->text();
-}
-
 void CaseTile::refresh() {
     const CaseStudy* study = _controller.content().caseStudy(_caseId);
     if (study == nullptr) {
@@ -271,6 +259,7 @@ RealmScreen::RealmScreen(PageContext context, std::string realmId, QWidget* pare
     , _body(new PageBody(900))
     , _practice(new Button(Button::Kind::tonal, QString())) {
     setObjectName(QStringLiteral("realmScreen"));
+    _body->setObjectName(QStringLiteral("realmBody"));
     const ContentPack& content = _context.controller.content();
     const Realm& realm = content.realm(_realmId);
     const QColor color = theme::realmColor(realm.color);

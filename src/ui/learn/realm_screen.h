@@ -32,11 +32,6 @@ class ModulePanel : public Card {
 public:
     ModulePanel(const Realm& realm, const PageContext& context, QWidget* parent = nullptr);
 
-    Switch* studyingSwitch() const { return _studying; }
-    Bar* readinessBar() const { return _bar; }
-    QString readinessText() const;
-    QString bestText() const;
-    Button* examButton() const { return _exam; }
     void refresh();
 
 private:
@@ -60,9 +55,7 @@ public:
 
     const std::string& skillId() const { return _skillId; }
     bool showsLessonDone() const { return _lessonDone; }
-    TierChip* tierChip() const { return _tier; }
     bool showsNeedsRefresh() const;
-    Bar* masteryBar() const { return _bar; }
     void refresh();
 
 private:
@@ -86,7 +79,6 @@ public:
 
     const std::string& caseId() const { return _caseId; }
     bool showsBest() const { return _hasBest; }
-    QString detailText() const;
     void refresh();
 
 private:
@@ -107,15 +99,6 @@ public:
     RealmScreen(PageContext context, std::string realmId, QWidget* parent = nullptr);
 
     const std::string& realmId() const { return _realmId; }
-    TopBar* topBar() const { return _topBar; }
-    PageBody* body() const { return _body; }
-    // Hidden for a realm without skills.
-    NextStepCard* nextStepCard() const { return _nextStep; }
-    // None for a realm without a module.
-    ModulePanel* modulePanel() const { return _module; }
-    Button* practiceButton() const { return _practice; }
-    const std::vector<SkillTile*>& skillTiles() const { return _skills; }
-    const std::vector<CaseTile*>& caseTiles() const { return _cases; }
 
     void openPractice();
     void openLesson(const std::string& skillId);

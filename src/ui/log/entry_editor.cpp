@@ -128,6 +128,7 @@ EntryEditor::EntryEditor(PageContext context, std::optional<CpdEntry> existing,
                                   : QStringLiteral("Log CPD activity")))
     , _body(new PageBody(kFormWidth)) {
     setObjectName(QStringLiteral("entryEditor"));
+    _body->setObjectName(QStringLiteral("editorBody"));
     connect(_topBar, &TopBar::backClicked, this, [this] { _close(); });
     if (_editing) {
         auto* remove = new IconButton(theme::icon("delete"), QStringLiteral("Delete activity"));
@@ -135,7 +136,6 @@ EntryEditor::EntryEditor(PageContext context, std::optional<CpdEntry> existing,
         connect(remove, &QAbstractButton::clicked, this, [this] { askDelete(); });
         // The title bar's row ends with its actions.
         _topBar->layout()->addWidget(remove);
-        _deleteButton = remove;
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -389,14 +389,9 @@ Dialog* EntryEditor::openDatePicker() {
         }
     });
     _datePicker = dialog;
-    _calendar = calendar;
     dialog->open();
     calendar->setFocus(Qt::OtherFocusReason);
     return dialog;
-}
-
-QCalendarWidget* EntryEditor::datePickerCalendar() const {
-    return _calendar;
 }
 
 void EntryEditor::pickDate(const Date& day) {

@@ -5,7 +5,6 @@
 #include "ui/components/dialog.h"
 #include "ui/page/page_context.h"
 
-#include <QCalendarWidget>
 #include <QPointer>
 #include <QWidget>
 
@@ -45,25 +44,6 @@ public:
                 std::optional<double> draftStudyHours, QWidget* parent = nullptr);
 
     bool isEditing() const { return _editing; }
-    TopBar* topBar() const { return _topBar; }
-    PageBody* body() const { return _body; }
-    OutlinedTextField* titleField() const { return _title; }
-    Dropdown* typeChoice() const { return _typeChoice; }
-    Label* typeHelp() const { return _typeHelp; }
-    QAbstractButton* minusButton() const { return _minus; }
-    QAbstractButton* plusButton() const { return _plus; }
-    Label* hoursLabel() const { return _hoursLabel; }
-    QAbstractButton* dateButton() const { return _dateButton; }
-    Dropdown* realmChoice() const { return _realmChoice; }
-    OutlinedTextArea* learnedField() const { return _learned; }
-    OutlinedTextArea* applyField() const { return _apply; }
-    OutlinedTextArea* impactField() const { return _impact; }
-    Label* counter() const { return _counter; }
-    OutlinedTextField* evidenceField() const { return _evidence; }
-    CheckBox* confirmBox() const { return _confirm; }
-    Button* saveButton() const { return _save; }
-    // None for a new entry.
-    QAbstractButton* deleteButton() const { return _deleteButton; }
 
     // The working copy.
     std::string typeId() const { return _type; }
@@ -76,8 +56,6 @@ public:
     // The date picker: from the first day of the oldest loggable year to
     // today. Returns the open dialog; none while one is already open.
     Dialog* openDatePicker();
-    // The calendar of the open date picker.
-    QCalendarWidget* datePickerCalendar() const;
     // A picked day means that day at local midnight.
     void pickDate(const Date& day);
 
@@ -122,9 +100,7 @@ private:
     OutlinedTextField* _evidence = nullptr;
     CheckBox* _confirm = nullptr;
     Button* _save = nullptr;
-    QAbstractButton* _deleteButton = nullptr;
     QPointer<Dialog> _datePicker;
-    QPointer<QCalendarWidget> _calendar;
 };
 
 // Pushes the entry editor as a new page and gives it.

@@ -81,6 +81,7 @@ CapRow::CapRow(QWidget* parent)
     setObjectName(QStringLiteral("capRow"));
     _label->setObjectName(QStringLiteral("capLabel"));
     _amount->setObjectName(QStringLiteral("capAmount"));
+    _bar->setObjectName(QStringLiteral("capBar"));
     auto* line = new QHBoxLayout();
     line->setSpacing(theme::kSpace8);
     line->addWidget(_label, 1);
@@ -100,14 +101,6 @@ void CapRow::setTally(const TypeTally& tally) {
                      QStringLiteral(" max"));
     _bar->setColor(logpage::typeColor(tally.type.id));
     _bar->setValue(cap > 0 ? counted / cap : 0.0);
-}
-
-QString CapRow::typeLabel() const {
-    return _label->text();
-}
-
-QString CapRow::amountText() const {
-    return _amount->text();
 }
 
 EntryTile::EntryTile(const CpdEntry& entry, const CpdRules& rules, QWidget* parent)
@@ -162,10 +155,6 @@ QString EntryTile::hoursText() const {
     return _hoursText;
 }
 
-QString EntryTile::detailText() const {
-    return _detail->text();
-}
-
 LogScreen::LogScreen(PageContext context, QWidget* parent)
     : QWidget(parent)
     , _context(std::move(context))
@@ -191,6 +180,7 @@ LogScreen::LogScreen(PageContext context, QWidget* parent)
     , _footnote(wrappedLabel(QString(), TypeStyle::bodySmall, &ColorRoles::onSurfaceVariant))
     , _log(new FloatingButton(theme::icon("add"), QStringLiteral("Log CPD"))) {
     setObjectName(QStringLiteral("logScreen"));
+    _body->setObjectName(QStringLiteral("logBody"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_body);
@@ -424,42 +414,6 @@ void LogScreen::_openEntry(const std::string& id) {
     if (found != entries.end()) {
         openEntryEditor(_context, *found, std::nullopt);
     }
-}
-
-QString LogScreen::ringHoursText() const {
-    return _ringHours->text();
-}
-
-QString LogScreen::yearLabelText() const {
-    return _yearLabel->text();
-}
-
-QString LogScreen::statusText() const {
-    return _status->text();
-}
-
-std::vector<CapRow*> LogScreen::capRows() const {
-    return _capRows;
-}
-
-QStringList LogScreen::warningTexts() const {
-    QStringList texts;
-    for (const Card* card : _warningCards) {
-        texts << card->findChild<Label*>(QStringLiteral("warningText"))->text();
-    }
-    return texts;
-}
-
-Card* LogScreen::studyCard() const {
-    return _study->isVisibleTo(this) ? _study : nullptr;
-}
-
-QString LogScreen::studyText() const {
-    return _studyLine->text();
-}
-
-std::vector<EntryTile*> LogScreen::tiles() const {
-    return _tiles;
 }
 
 void LogScreen::copyRecord() {

@@ -38,9 +38,6 @@ public:
     explicit CapRow(QWidget* parent = nullptr);
 
     void setTally(const TypeTally& tally);
-    QString typeLabel() const;
-    QString amountText() const;
-    Bar* bar() const { return _bar; }
 
 private:
     Label* _label;
@@ -59,7 +56,6 @@ public:
     const std::string& entryId() const { return _entryId; }
     QString hoursText() const;
     QColor badgeColor() const { return _color; }
-    QString detailText() const;
     // The orange error icon, else the green check.
     bool flagged() const { return _flagged; }
 
@@ -85,28 +81,6 @@ public:
     int yearIndex() const { return _yearIndex; }
     void showYear(int index);
     CpdYear shownYear() const;
-
-    PageBody* body() const { return _body; }
-    SegmentedButton* yearChoice() const { return _years; }
-    ProgressRing* ring() const { return _ring; }
-    QString ringHoursText() const;
-    QString yearLabelText() const;
-    QString statusText() const;
-    std::vector<CapRow*> capRows() const;
-    QStringList warningTexts() const;
-    // None while the study-time prompt is hidden.
-    Card* studyCard() const;
-    QString studyText() const;
-    Button* draftButton() const { return _draft; }
-    SectionTitle* activitiesTitle() const { return _activities; }
-    Button* copyButton() const { return _copy; }
-    Button* pdfButton() const { return _pdf; }
-    Label* emptyText() const { return _empty; }
-    std::vector<EntryTile*> tiles() const;
-    Label* footnote() const { return _footnote; }
-    FloatingButton* logButton() const { return _log; }
-    // The save dialog while it is open.
-    QFileDialog* pdfDialog() const { return _pdfDialog; }
 
     // Puts the shown year's record on the clipboard and says so.
     void copyRecord();

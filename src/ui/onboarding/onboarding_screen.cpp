@@ -94,6 +94,7 @@ OnboardingScreen::OnboardingScreen(PageContext context, QWidget* parent)
     , _entrance(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("onboarding"));
     showStartupNoticeOnce(_context.controller, this);
+    _entrance->setObjectName(QStringLiteral("welcomeEntrance"));
     _entrance->setStartValue(0.0);
     _entrance->setEndValue(1.0);
     _entrance->setDuration(kEntranceMs);
@@ -170,6 +171,7 @@ QWidget* OnboardingScreen::_buildWelcome() {
 
     const auto reveal = [this, column](QWidget* content, double from) {
         auto* box = new RevealBox(content, from);
+        box->setObjectName(QStringLiteral("welcomeReveal"));
         _reveals.push_back(box);
         column->addWidget(box);
     };

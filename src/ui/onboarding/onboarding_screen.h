@@ -45,14 +45,6 @@ public:
     Page page() const { return _pages.at(_index); }
     void goTo(int index);
 
-    Button* mainButton() const { return _main; }
-    Button* backButton() const { return _back; }
-    // "Skip for now" on the account page: on without an account.
-    Button* skipButton() const { return _skip; }
-    Bar* progressBar() const { return _progress; }
-    QVariantAnimation* entrance() const { return _entrance; }
-    const std::vector<RevealBox*>& reveals() const { return _reveals; }
-
     // The choices as they stand.
     Profile chosenProfile() const;
     StreakMode chosenMode() const;

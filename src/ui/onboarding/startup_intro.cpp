@@ -117,6 +117,7 @@ StartupIntro::StartupIntro(QWidget* following, QWidget* parent)
     column->addWidget(_title, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
+    _animation->setObjectName(QStringLiteral("startupIntroAnimation"));
     _animation->setStartValue(0.0);
     _animation->setEndValue(1.0);
     _animation->setDuration(kDurationMs);

@@ -24,11 +24,7 @@ public:
     // Takes ownership of the page that follows the intro.
     explicit StartupIntro(QWidget* following, QWidget* parent = nullptr);
 
-    QWidget* following() const { return _following; }
     bool isDone() const { return _done; }
-    // The overlay while it shows.
-    QWidget* overlay() const { return _overlay; }
-    QVariantAnimation* animation() const { return _animation; }
     // The animation's progress, 0 to 1.
     double progress() const;
     // Skips ahead to the fade, as a tap on the overlay does.

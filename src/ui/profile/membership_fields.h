@@ -45,7 +45,6 @@ public:
     int years() const;
     // Shows a stored value without announcing it as the learner's change.
     void setYears(std::int64_t years);
-    Slider* slider() const { return _slider; }
 
     // The hint under the years of experience.
     static QString hint(int years);

@@ -84,6 +84,7 @@ ProfileScreen::ProfileScreen(PageContext context, QWidget* parent)
     , _ladder(new CareerLadder())
     , _badgesTitle(new SectionTitle(QString())) {
     setObjectName(QStringLiteral("profileScreen"));
+    _body->setObjectName(QStringLiteral("profileBody"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_body);
@@ -339,14 +340,6 @@ Dialog* ProfileScreen::openResetDialog() {
     });
     dialog->open();
     return dialog;
-}
-
-QString ProfileScreen::badgesTitle() const {
-    return _badgesTitle->text();
-}
-
-QString ProfileScreen::bestStreakText() const {
-    return _best->text();
 }
 
 void ProfileScreen::_refresh() {

@@ -46,26 +46,6 @@ public:
     Dialog* openNameDialog();
     Dialog* openResetDialog();
 
-    PageBody* body() const { return _body; }
-    CareerLadder* ladder() const { return _ladder; }
-    QString badgesTitle() const;
-    const std::vector<BadgeTile*>& badgeTiles() const { return _badges; }
-    ListTile* nameTile() const { return _name; }
-    Dropdown* gradeField() const { return _grade; }
-    Dropdown* renewalField() const { return _renewal; }
-    ExperienceField* experienceField() const { return _experience; }
-    JoinedYearField* joinedField() const { return _joined; }
-    Switch* level7Switch() const { return _level7; }
-    Switch* assessmentSwitch() const { return _assessment; }
-    Switch* charteredSwitch() const { return _chartered; }
-    SegmentedButton* modeChoice() const { return _mode; }
-    Label* daysText() const { return _daysText; }
-    Slider* daysSlider() const { return _days; }
-    QString bestStreakText() const;
-    ListTile* resetTile() const { return _reset; }
-    QWidget* syncSection() const { return _syncSection; }
-    QWidget* updateSection() const { return _updateSection; }
-
 private:
     QWidget* _buildDetails();
     QWidget* _buildHabit();

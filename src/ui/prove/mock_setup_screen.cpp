@@ -23,11 +23,12 @@ namespace orvanta {
 MockSetupScreen::MockSetupScreen(PageContext context, QWidget* parent)
     : QWidget(parent)
     , _context(std::move(context))
-    , _topBar(new TopBar(QStringLiteral("Practice assessment")))
     , _body(new PageBody(720))
     , _start(new Button(Button::Kind::filled, QString())) {
     setObjectName(QStringLiteral("mockSetupScreen"));
-    learn::layOutStudyPage(*this, _topBar, _body, _context.navigator);
+    _body->setObjectName(QStringLiteral("setupBody"));
+    learn::layOutStudyPage(*this, new TopBar(QStringLiteral("Practice assessment")), _body,
+                           _context.navigator);
 
     const auto indent = [](Label* label) {
         label->setContentsMargins(theme::kFocusMargin, 0, theme::kFocusMargin, 0);

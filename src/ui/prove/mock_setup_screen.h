@@ -12,7 +12,6 @@ namespace orvanta {
 class Button;
 class CheckBox;
 class PageBody;
-class TopBar;
 
 // Sets up a practice assessment: the learner ticks exactly two capability
 // areas (a third tick is ignored until one is unticked), then starts the
@@ -26,12 +25,6 @@ public:
     // The ticked realm ids, in the order they were ticked.
     const std::vector<std::string>& chosen() const { return _chosen; }
 
-    TopBar* topBar() const { return _topBar; }
-    PageBody* body() const { return _body; }
-    // One per core realm, in order.
-    const std::vector<CheckBox*>& areaRows() const { return _rows; }
-    Button* startButton() const { return _start; }
-
     // Replaces this page with the exam over the chosen areas; nothing unless
     // exactly two are chosen.
     void start();
@@ -43,7 +36,6 @@ private:
     PageContext _context;
     std::vector<std::string> _realmIds;
     std::vector<std::string> _chosen;
-    TopBar* _topBar;
     PageBody* _body;
     std::vector<CheckBox*> _rows;
     Button* _start;

@@ -68,9 +68,9 @@ ProveScreen::ProveScreen(PageContext context, QWidget* parent)
     , _percent(new Label(QString(), TypeStyle::headlineSmall))
     , _practice(new Button(Button::Kind::filled, QStringLiteral("Take a practice assessment")))
     , _attemptsBox(new QWidget())
-    , _attemptColumn(new QVBoxLayout(_attemptsBox))
-    , _smallPrint(nullptr) {
+    , _attemptColumn(new QVBoxLayout(_attemptsBox)) {
     setObjectName(QStringLiteral("proveScreen"));
+    _body->setObjectName(QStringLiteral("proveBody"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_body);
@@ -177,7 +177,7 @@ ProveScreen::ProveScreen(PageContext context, QWidget* parent)
     _attemptColumn->addWidget(new SectionTitle(QStringLiteral("Past attempts")));
     _body->addWidget(_attemptsBox);
 
-    _smallPrint = indented(wrappedLabel(
+    auto* smallPrint = indented(wrappedLabel(
         QStringLiteral("Practice assessments use original questions in a similar format to "
                        "CIM's: a general section plus ") +
             learn::number(assessment::kMockRealmCount) + QStringLiteral(" areas you choose, ") +
@@ -188,19 +188,11 @@ ProveScreen::ProveScreen(PageContext context, QWidget* parent)
             learn::number(assessment::kMockMinutes) +
             QStringLiteral("-minute timer here are practice settings."),
         TypeStyle::bodySmall, &ColorRoles::onSurfaceVariant));
-    _smallPrint->setObjectName(QStringLiteral("smallPrint"));
+    smallPrint->setObjectName(QStringLiteral("smallPrint"));
     _body->addSpacing(theme::kSpace16);
-    _body->addWidget(_smallPrint);
+    _body->addWidget(smallPrint);
 
     _context.follow(this, [this] { _refresh(); });
-}
-
-QString ProveScreen::readinessText() const {
-    return _percent->text();
-}
-
-QString ProveScreen::smallPrint() const {
-    return _smallPrint->text();
 }
 
 void ProveScreen::openSetup() {

@@ -31,19 +31,6 @@ public:
 
     explicit ProveScreen(PageContext context, QWidget* parent = nullptr);
 
-    PageBody* body() const { return _body; }
-    // Shown only to a learner with a Level 7 qualification.
-    Card* exemptionCard() const { return _exemption; }
-    ProgressRing* readinessRing() const { return _ring; }
-    QString readinessText() const;
-    Button* practiceButton() const { return _practice; }
-    // One per core realm, in order.
-    const std::vector<Bar*>& areaBars() const { return _areaBars; }
-    const std::vector<Label*>& areaPercents() const { return _areaPercents; }
-    // The cards of "Past attempts", newest first.
-    const std::vector<Card*>& attemptCards() const { return _attempts; }
-    QString smallPrint() const;
-
     void openSetup();
 
 private:
@@ -62,7 +49,6 @@ private:
     QWidget* _attemptsBox;
     QVBoxLayout* _attemptColumn;
     std::vector<Card*> _attempts;
-    Label* _smallPrint;
 };
 
 } // namespace orvanta

@@ -43,7 +43,6 @@ public:
     void setChapter(const Chapter& chapter, bool active);
     const Chapter& chapter() const { return _chapter; }
     bool isActive() const { return _active; }
-    ChapterMarker* marker() const { return _marker; }
     QString title() const;
     QString subtitle() const;
 

@@ -187,20 +187,4 @@ void HeroCard::refresh(const AppController& controller) {
     }
 }
 
-QString HeroCard::greeting() const {
-    return _greeting->text();
-}
-
-QString HeroCard::title() const {
-    return _title->text();
-}
-
-QString HeroCard::xpLine() const {
-    return _xp->text();
-}
-
-QString HeroCard::weekLine() const {
-    return _week->isVisibleTo(this) ? _week->text() : QString();
-}
-
 } // namespace orvanta

@@ -52,14 +52,6 @@ public:
 
     void refresh(const AppController& controller);
 
-    QString greeting() const;
-    QString title() const;
-    QString xpLine() const;
-    // Empty in daily mode.
-    QString weekLine() const;
-    StreakPill* streakPill() const { return _pill; }
-    Bar* rankBar() const { return _bar; }
-
     // "Hi " + the first word of the name, or "Hi Marketer" without a name.
     static QString greetingFor(const std::string& name);
 

@@ -83,10 +83,6 @@ void ReviewCard::setDue(std::int64_t due) {
     _start->updateGeometry();
 }
 
-QString ReviewCard::text() const {
-    return _text->text();
-}
-
 CpdCard::CpdCard(QWidget* parent)
     : Card(Card::Kind::elevated, parent)
     , _ring(new ProgressRing(kRingSize, kRingStroke))
@@ -130,14 +126,6 @@ void CpdCard::refresh(const AppController& controller) {
                        QStringLiteral(" days to deadline"));
     }
     setAccessibleDescription(_hours->text() + QStringLiteral(" hours counted. ") + _text->text());
-}
-
-QString CpdCard::text() const {
-    return _text->text();
-}
-
-QString CpdCard::hoursText() const {
-    return _hours->text();
 }
 
 PathCard::PathCard(QWidget* parent)
@@ -208,10 +196,6 @@ QStringList PathCard::details() const {
     return found;
 }
 
-QString PathCard::note() const {
-    return _note->text();
-}
-
 CardPair::CardPair(QWidget* first, QWidget* second, QWidget* parent)
     : QWidget(parent)
     , _layout(new QBoxLayout(QBoxLayout::TopToBottom, this)) {
@@ -245,17 +229,17 @@ QuestScreen::QuestScreen(PageContext context, QWidget* parent)
     , _hero(new HeroCard())
     , _review(new ReviewCard())
     , _cpd(new CpdCard())
-    , _pair(new CardPair(_review, _cpd))
     , _chapterCount(new Label(QString(), TypeStyle::labelLarge, &ColorRoles::onSurfaceVariant))
     , _chapterColumn(new QVBoxLayout())
     , _path(new PathCard()) {
     setObjectName(QStringLiteral("questScreen"));
+    _body->setObjectName(QStringLiteral("questBody"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_body);
 
     _body->addWidget(_hero);
-    _body->addWidget(_pair);
+    _body->addWidget(new CardPair(_review, _cpd));
     _chapterCount->setObjectName(QStringLiteral("chapterCount"));
     auto* quest = new SectionTitle(QStringLiteral("The Chartered Quest"), _chapterCount);
     quest->setObjectName(QStringLiteral("questTitle"));
@@ -274,10 +258,6 @@ QuestScreen::QuestScreen(PageContext context, QWidget* parent)
         }
     });
     _context.follow(this, [this] { _refresh(); });
-}
-
-QString QuestScreen::chapterCount() const {
-    return _chapterCount->text();
 }
 
 void QuestScreen::startReview() {

@@ -29,7 +29,6 @@ public:
     explicit ReviewCard(QWidget* parent = nullptr);
 
     void setDue(std::int64_t due);
-    QString text() const;
     Button* startButton() const { return _start; }
 
 private:
@@ -46,9 +45,6 @@ public:
     explicit CpdCard(QWidget* parent = nullptr);
 
     void refresh(const AppController& controller);
-    QString text() const;
-    QString hoursText() const;
-    ProgressRing* ring() const { return _ring; }
 
 private:
     ProgressRing* _ring;
@@ -68,7 +64,6 @@ public:
     const Eligibility& eligibility() const { return _eligibility; }
     // The detail line under each step, in order.
     QStringList details() const;
-    QString note() const;
 
 private:
     QVBoxLayout* _rows;
@@ -109,16 +104,6 @@ class QuestScreen : public QWidget {
 public:
     explicit QuestScreen(PageContext context, QWidget* parent = nullptr);
 
-    PageBody* body() const { return _body; }
-    HeroCard* heroCard() const { return _hero; }
-    ReviewCard* reviewCard() const { return _review; }
-    CpdCard* cpdCard() const { return _cpd; }
-    CardPair* cardPair() const { return _pair; }
-    // "Chapter 2 of 4".
-    QString chapterCount() const;
-    const std::vector<ChapterCard*>& chapterCards() const { return _chapters; }
-    PathCard* pathCard() const { return _path; }
-
     // Opens the quiz on the review session, as "Start review" does.
     void startReview();
 
@@ -130,7 +115,6 @@ private:
     HeroCard* _hero;
     ReviewCard* _review;
     CpdCard* _cpd;
-    CardPair* _pair;
     Label* _chapterCount;
     QVBoxLayout* _chapterColumn;
     std::vector<ChapterCard*> _chapters;

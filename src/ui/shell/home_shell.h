@@ -39,10 +39,7 @@ public:
     QWidget* page(int index) const;
     // Puts `page` in place of a tab's page; the shell owns it.
     void setPage(int index, QWidget* page);
-    Navigation* rail() const { return _rail; }
-    Navigation* bottomBar() const { return _bar; }
     bool isRailShown() const { return _wide; }
-    XpChip* xpChip() const { return _xp; }
     QString title() const;
 
 Q_SIGNALS:

@@ -17,7 +17,6 @@ class SaveProblemBanner : public Card {
 public:
     explicit SaveProblemBanner(AppController& controller, QWidget* parent = nullptr);
 
-    Button* retryButton() const { return _retry; }
 
 private:
     void _refresh();

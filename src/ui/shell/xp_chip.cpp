@@ -43,10 +43,6 @@ void XpChip::setXp(std::int64_t xp) {
     }
 }
 
-QString XpChip::text() const {
-    return _text->text();
-}
-
 void XpChip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

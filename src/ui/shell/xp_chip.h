@@ -17,7 +17,6 @@ public:
     explicit XpChip(QWidget* parent = nullptr);
 
     void setXp(std::int64_t xp);
-    QString text() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

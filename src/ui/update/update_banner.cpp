@@ -9,10 +9,9 @@ namespace orvanta {
 
 UpdateBanner::UpdateBanner(AppUpdater& updater, QWidget* parent)
     : Card(Card::Kind::elevated, parent)
-    , _updater(updater)
-    , _panel(new UpdatePanel(updater, true)) {
+    , _updater(updater) {
     setObjectName(QStringLiteral("updateBanner"));
-    contentLayout()->addWidget(_panel);
+    contentLayout()->addWidget(new UpdatePanel(updater, true));
     connect(&_updater, &AppUpdater::changed, this, &UpdateBanner::_refresh);
     _refresh();
 }

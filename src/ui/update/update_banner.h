@@ -5,7 +5,6 @@
 namespace orvanta {
 
 class AppUpdater;
-class UpdatePanel;
 
 // The update on offer, above every page, with "Later" and "Update". It takes
 // no space unless a release is on offer that the learner has not put off and
@@ -16,7 +15,6 @@ class UpdateBanner : public Card {
 public:
     explicit UpdateBanner(AppUpdater& updater, QWidget* parent = nullptr);
 
-    UpdatePanel* panel() const { return _panel; }
     // Whether the banner has something to show.
     bool isWanted() const;
 
@@ -24,7 +22,6 @@ private:
     void _refresh();
 
     AppUpdater& _updater;
-    UpdatePanel* _panel;
 };
 
 } // namespace orvanta

@@ -17,10 +17,6 @@ class UpdateCard : public Card {
 public:
     explicit UpdateCard(AppUpdater& updater, QWidget* parent = nullptr);
 
-    Label* statusText() const { return _status; }
-    Label* versionLine() const { return _version; }
-    Button* checkButton() const { return _check; }
-    UpdatePanel* panel() const { return _panel; }
     // Whether the card shows the release on offer rather than the check.
     bool showsOffer() const;
 

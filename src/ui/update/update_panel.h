@@ -22,12 +22,6 @@ public:
     explicit UpdatePanel(AppUpdater& updater, bool banner = false, QWidget* parent = nullptr);
 
     bool isBanner() const { return _banner; }
-    Label* title() const { return _title; }
-    ClampedLabel* body() const { return _body; }
-    Bar* progressBar() const { return _bar; }
-    Button* laterButton() const { return _later; }
-    Button* updateButton() const { return _update; }
-    Button* retryButton() const { return _retry; }
 
     // "42% of 18.3 MB": the progress as a whole percentage of the size in MB.
     static QString downloadText(double progress, qint64 bytes);

@@ -32,7 +32,6 @@ MainWindow::MainWindow(AppController& controller, CloudSync* sync, AppUpdater* u
                .showReward = &showReward,
                .sync = sync,
                .updater = updater}
-    , _banner(new SaveProblemBanner(controller))
     , _updateSlot(new QVBoxLayout())
     , _root(nullptr) {
     // The one supported locale: dates and numbers read the same everywhere.
@@ -48,7 +47,7 @@ MainWindow::MainWindow(AppController& controller, CloudSync* sync, AppUpdater* u
     auto* banners = new QVBoxLayout();
     banners->setContentsMargins(theme::kSpace16, 0, theme::kSpace16, 0);
     banners->setSpacing(0);
-    banners->addWidget(_banner);
+    banners->addWidget(new SaveProblemBanner(controller));
     _updateSlot->setContentsMargins(0, 0, 0, 0);
     _updateSlot->setSpacing(0);
     banners->addLayout(_updateSlot);

@@ -10,7 +10,6 @@ namespace orvanta {
 
 class PageStack;
 class RootPage;
-class SaveProblemBanner;
 
 // The app's one window, titled "Orvanta", in the light or dark theme as the
 // system is. From the top: the save-problem banner and the update banner's
@@ -27,7 +26,6 @@ public:
     const PageContext& context() const { return _context; }
     RootPage* root() const { return _root; }
     PageStack* pages() const { return _pages; }
-    SaveProblemBanner* saveProblemBanner() const { return _banner; }
     // Where the update banner goes.
     QVBoxLayout* updateBannerSlot() const { return _updateSlot; }
 
@@ -39,7 +37,6 @@ protected:
 private:
     PageStack* _pages;
     PageContext _context;
-    SaveProblemBanner* _banner;
     QVBoxLayout* _updateSlot;
     RootPage* _root;
 };
