@@ -1,6 +1,7 @@
 #include "app/data/state_store.h"
 
 #include "app/data/storage_io.h"
+#include "app/data/thread_handoff.h"
 #include "core/data/format_error.h"
 #include "core/data/json_limits.h"
 #include "platform/data_folder.h"
@@ -119,8 +120,9 @@ QFuture<void> FileStateStore::_queueWrite(std::function<std::string()> encode) {
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     QFuture<void> done = promise->future();
-    _writer->start(
+    QRunnable* task = QRunnable::create(
         [inbox = _inbox, self = _self, path = _file, encode = std::move(encode), promise] {
+            thread::takeOver(promise.get());
             storageio::WriteFailure failure;
             try {
                 const std::string text = encode();
@@ -131,9 +133,11 @@ QFuture<void> FileStateStore::_queueWrite(std::function<std::string()> encode) {
                 failure.reason = QStringLiteral("Could not encode the document: ") +
                                  QString::fromStdString(error.what());
             }
+            thread::handOver(promise.get());
             QMetaObject::invokeMethod(
                 inbox,
                 [self, failure = std::move(failure), promise] {
+                    thread::takeOver(promise.get());
                     if (FileStateStore* store = *self) {
                         store->_lastProblem = failure.reason;
                         store->setSaveProblem(!failure.reason.isEmpty(), failure.diskFull);
@@ -142,6 +146,8 @@ QFuture<void> FileStateStore::_queueWrite(std::function<std::string()> encode) {
                 },
                 Qt::QueuedConnection);
         });
+    thread::handOver(promise.get());
+    _writer->start(task);
     _pending = done;
     return done;
 }

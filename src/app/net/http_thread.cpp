@@ -1,5 +1,6 @@
 #include "app/net/http_thread.h"
 
+#include "app/data/thread_handoff.h"
 #include "app/net/delete_later.h"
 
 #include <QFutureWatcher>
@@ -23,6 +24,7 @@ QCoro::Task<> exchange(QNetworkAccessManager* client, std::shared_ptr<QPromise<R
     } catch (...) {
         promise->setException(std::current_exception());
     }
+    thread::handOver(promise.get());
     promise->finish();
 }
 
@@ -48,9 +50,11 @@ QCoro::Task<Response> Thread::send(Request request, Limits limits) {
     auto promise = std::make_shared<QPromise<Response>>();
     promise->start();
     QFuture<Response> future = promise->future();
+    thread::handOver(promise.get());
     QMetaObject::invokeMethod(
         _client,
         [client = _client, promise, request = std::move(request), limits]() mutable {
+            thread::takeOver(promise.get());
             exchange(client, std::move(promise), std::move(request), limits);
         },
         Qt::QueuedConnection);
@@ -58,6 +62,7 @@ QCoro::Task<Response> Thread::send(Request request, Limits limits) {
     const DeleteLaterPtr<QFutureWatcher<Response>> watcher(new QFutureWatcher<Response>);
     watcher->setFuture(future);
     co_await qCoro(watcher.get(), &QFutureWatcherBase::finished);
+    thread::takeOver(promise.get());
     // Throws what the exchange threw.
     future.waitForFinished();
     if (future.resultCount() == 0) {

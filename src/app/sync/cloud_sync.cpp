@@ -1,5 +1,7 @@
 #include "app/sync/cloud_sync.h"
 
+#include "app/data/thread_handoff.h"
+
 #include "app/data/state_store.h"
 #include "app/platform/session_protector.h"
 #include "app/sync/sync_work.h"
@@ -431,7 +433,13 @@ void CloudSync::_setBase(std::shared_ptr<const Json> base) {
 
 void CloudSync::_dispose(std::shared_ptr<const void> garbage) {
     if (garbage) {
-        _worker.start([garbage = std::move(garbage)]() mutable { garbage.reset(); });
+        const void* token = garbage.get();
+        QRunnable* task = QRunnable::create([garbage = std::move(garbage), token]() mutable {
+            thread::takeOver(token);
+            garbage.reset();
+        });
+        thread::handOver(token);
+        _worker.start(task);
     }
 }
 
@@ -448,19 +456,25 @@ QCoro::Task<std::shared_ptr<SyncWorkDone>> CloudSync::_work(SyncWork work) {
     auto result = std::make_shared<std::shared_ptr<SyncWorkDone>>();
     // Only plain values cross to the worker; the result comes back through the
     // future.
-    _worker.start([promise, result, work = std::move(work), gate = _options.beforeWork] {
-        if (gate) {
-            gate();
-        }
-        *result = std::make_shared<SyncWorkDone>(doSyncWork(work));
-        promise->finish();
-    });
+    QRunnable* task =
+        QRunnable::create([promise, result, work = std::move(work), gate = _options.beforeWork] {
+            thread::takeOver(result.get());
+            if (gate) {
+                gate();
+            }
+            *result = std::make_shared<SyncWorkDone>(doSyncWork(work));
+            thread::handOver(result.get());
+            promise->finish();
+        });
+    thread::handOver(result.get());
+    _worker.start(task);
     // The watcher belongs to the engine: were the engine destroyed meanwhile,
     // the result would never resume this coroutine.
     auto* watcher = new QFutureWatcher<void>(this);
     watcher->setFuture(promise->future());
     co_await qCoro(watcher, &QFutureWatcherBase::finished);
     watcher->deleteLater();
+    thread::takeOver(result.get());
     co_return std::move(*result);
 }
 
