@@ -15,6 +15,7 @@
 #include "support/ui/named_widgets.h"
 #include "support/ui/sync_rig.h"
 #include "support/ui/theme_pins.h"
+#include "support/ui/window_pages.h"
 
 #include <nlohmann/json.hpp>
 
@@ -347,7 +348,8 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(_app.get()));
         return *_app;
     }
-    template <typename T> T* page() { return qobject_cast<T*>(_app->root()->currentPage()); }
+    template <typename T> T* page() { return qobject_cast<T*>(test::currentPage(_app.get())); }
+    RootPage::Kind kind() { return test::rootPage(_app.get())->kind(); }
 
     std::unique_ptr<MainWindow> _app;
 };
@@ -359,7 +361,7 @@ TEST_F(AccountWindow, ContinueOnThisDeviceShowsHomeUntilTheNextStart) {
     ASSERT_NE(confirm, nullptr);
     EXPECT_TRUE(test::child<CloudSyncCard>(confirm, "cloudSyncCard")->isCompact());
     click(test::child<Button>(confirm, "continueOnDeviceButton"));
-    EXPECT_EQ(_app->root()->kind(), RootPage::Kind::home);
+    EXPECT_EQ(kind(), RootPage::Kind::home);
 
     // The next start asks again; signing in there moves on to home by itself.
     _app.reset();
@@ -370,13 +372,13 @@ TEST_F(AccountWindow, ContinueOnThisDeviceShowsHomeUntilTheNextStart) {
     sendCode();
     type(codeField(_card), code());
     click(verifyButton(_card));
-    ASSERT_TRUE(waitUntil([this] { return _app->root()->kind() == RootPage::Kind::home; }));
+    ASSERT_TRUE(waitUntil([this] { return kind() == RootPage::Kind::home; }));
     ASSERT_TRUE(waitUntil([this] { return _sync->sync().status() == SyncStatus::synced; }));
 
     // Signing out later asks for the address again, although the learner
     // carried on without one before.
     run(_sync->sync().signOut());
-    EXPECT_EQ(_app->root()->kind(), RootPage::Kind::confirmEmail);
+    EXPECT_EQ(kind(), RootPage::Kind::confirmEmail);
 }
 
 TEST_F(AccountWindow, AccountPageWaitsForASignInThenMovesOnToTheProfile) {
@@ -420,7 +422,7 @@ TEST_F(AccountWindow, SkipForNowFinishesTheFirstRunWithoutAnAccount) {
     EXPECT_TRUE(_rig.controller().state().profile.onboarded);
     EXPECT_FALSE(_sync->sync().isSignedIn());
     // Having skipped, the learner goes straight home in this run.
-    EXPECT_EQ(_app->root()->kind(), RootPage::Kind::home);
+    EXPECT_EQ(kind(), RootPage::Kind::home);
     EXPECT_EQ(_cloud->count("POST", "/auth/v1/otp"), 0);
 }
 

@@ -23,6 +23,7 @@
 #include "support/ui/app_rig.h"
 #include "support/ui/named_widgets.h"
 #include "support/ui/theme_pins.h"
+#include "support/ui/window_pages.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,8 +49,9 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(_app.get()));
         return *_app;
     }
-    RootPage& root() { return *_app->root(); }
-    HomeShell* shell() { return root().homeShell(); }
+    RootPage& root() { return *test::rootPage(_app.get()); }
+    QWidget* currentPage() { return test::currentPage(_app.get()); }
+    HomeShell* shell() { return test::homeShell(_app.get()); }
     void resize(int width) {
         _app->resize(width, 760);
         QCoreApplication::processEvents();
@@ -73,7 +75,7 @@ protected:
 TEST_F(AppShellMoving, FirstStartShowsTheFirstRunPagesThenHomeWithoutTheIntro) {
     open();
     ASSERT_EQ(root().kind(), RootPage::Kind::onboarding);
-    auto* onboarding = qobject_cast<OnboardingScreen*>(root().currentPage());
+    auto* onboarding = qobject_cast<OnboardingScreen*>(currentPage());
     ASSERT_NE(onboarding, nullptr);
     EXPECT_EQ(root().intro(), RootPage::Intro::skip);
 
@@ -82,8 +84,8 @@ TEST_F(AppShellMoving, FirstStartShowsTheFirstRunPagesThenHomeWithoutTheIntro) {
     }
     ASSERT_TRUE(_rig.controller().state().profile.onboarded);
     EXPECT_EQ(root().kind(), RootPage::Kind::home);
-    EXPECT_EQ(root().currentPage(), shell());
-    EXPECT_EQ(_app->pages()->base(), &root());
+    EXPECT_EQ(currentPage(), shell());
+    EXPECT_EQ(test::pageStack(_app.get())->widget(0), &root());
     EXPECT_EQ(shell()->currentTab(), HomeShell::quest);
 }
 
@@ -92,7 +94,7 @@ TEST_F(AppShellMoving, OnboardedStartPlaysTheIntroOverQuestAndATapSkipsOnlyToThe
     open();
     ASSERT_EQ(root().kind(), RootPage::Kind::home);
     EXPECT_EQ(root().intro(), RootPage::Intro::show);
-    auto* intro = qobject_cast<StartupIntro*>(root().currentPage());
+    auto* intro = qobject_cast<StartupIntro*>(currentPage());
     ASSERT_NE(intro, nullptr);
     auto* overlay = test::child<QWidget>(intro, "startupIntroOverlay");
     EXPECT_TRUE(overlay->isVisible());
@@ -117,7 +119,7 @@ TEST_F(AppShellMoving, OnboardedStartPlaysTheIntroOverQuestAndATapSkipsOnlyToThe
 TEST_F(AppShellStill, ReducedMotionSkipsTheIntroEntirely) {
     _rig.onboard();
     open();
-    auto* intro = qobject_cast<StartupIntro*>(root().currentPage());
+    auto* intro = qobject_cast<StartupIntro*>(currentPage());
     ASSERT_NE(intro, nullptr);
     EXPECT_TRUE(intro->isDone());
     const QWidget* overlay = test::childOrNone<QWidget>(intro, "startupIntroOverlay");
@@ -133,13 +135,13 @@ TEST(AppShellLearn, LearnTabOpensRealmPagesOverTheShellAndBackLeavesTheTabAsItWa
     app.resize(1100, 760);
     app.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
-    HomeShell* shell = app.root()->homeShell();
+    HomeShell* shell = test::homeShell(&app);
     ASSERT_NE(shell, nullptr);
     shell->selectTab(HomeShell::learn);
     auto* learn = qobject_cast<LearnScreen*>(shell->page(HomeShell::learn));
     ASSERT_NE(learn, nullptr);
     ASSERT_FALSE(test::children<RealmCard>(learn, "realmCard").empty());
-    PageStack* stack = app.pages();
+    PageStack* stack = test::pageStack(&app);
 
     learn->openRealm(test::children<RealmCard>(learn, "realmCard").front()->realmId());
     auto* realm = qobject_cast<RealmScreen*>(stack->top());
@@ -176,14 +178,14 @@ TEST_F(AppShellMoving, SignedOutLearnerWithCloudSyncSeesTheConfirmationPageWitho
 
 TEST_F(AppShellStill, NotificationsKeepTheFirstRunPagesAndResetBringsThemBack) {
     open();
-    auto* onboarding = qobject_cast<OnboardingScreen*>(root().currentPage());
+    auto* onboarding = qobject_cast<OnboardingScreen*>(currentPage());
     ASSERT_NE(onboarding, nullptr);
     QTest::mouseClick(test::child<Button>(onboarding, "onboardingNext"), Qt::LeftButton);
     auto* name = onboarding->findChild<OutlinedTextField*>(QStringLiteral("nameField"));
     name->setText(QStringLiteral("Half-typed"));
     // A change from elsewhere (a sync) must not throw away what is being typed.
     _rig.controller().updateProfile([](Profile& profile) { profile.yearsExperience = 9; });
-    EXPECT_EQ(root().currentPage(), onboarding);
+    EXPECT_EQ(currentPage(), onboarding);
     EXPECT_EQ(onboarding->pageIndex(), 1);
     EXPECT_EQ(name->text(), QStringLiteral("Half-typed"));
 

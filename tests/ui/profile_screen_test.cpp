@@ -11,6 +11,7 @@
 #include "support/ui/named_widgets.h"
 #include "support/ui/study_rig.h"
 #include "support/ui/theme_pins.h"
+#include "support/ui/window_pages.h"
 #include "ui/components/dialog.h"
 #include "ui/components/dropdown.h"
 #include "ui/components/label.h"
@@ -335,7 +336,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&_app));
     }
 
-    HomeShell* shell() { return _app.root()->homeShell(); }
+    HomeShell* shell() { return test::homeShell(&_app); }
     ProfileScreen* profilePage() {
         return qobject_cast<ProfileScreen*>(shell()->page(HomeShell::profile));
     }
@@ -374,9 +375,9 @@ TEST_F(ProfileInTheWindow, DeleteEverythingBringsBackTheFirstRunPages) {
     auto* erase = dialog->findChild<QAbstractButton*>(QStringLiteral("deleteEverything"));
     ASSERT_NE(erase, nullptr);
     QTest::mouseClick(erase, Qt::LeftButton);
-    ASSERT_TRUE(
-        test::waitUntil([this] { return _app.root()->kind() == RootPage::Kind::onboarding; }));
-    EXPECT_NE(qobject_cast<OnboardingScreen*>(_app.root()->currentPage()), nullptr);
+    ASSERT_TRUE(test::waitUntil(
+        [this] { return test::rootPage(&_app)->kind() == RootPage::Kind::onboarding; }));
+    EXPECT_NE(qobject_cast<OnboardingScreen*>(test::currentPage(&_app)), nullptr);
     EXPECT_FALSE(_rig.controller().state().profile.onboarded);
     EXPECT_EQ(_rig.controller().state().profile.name, "");
 }

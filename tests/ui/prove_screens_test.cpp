@@ -22,7 +22,6 @@
 #include "ui/learn/missed_question_card.h"
 #include "ui/learn/quiz_screen.h"
 #include "ui/learn/realm_screen.h"
-#include "ui/page/page_stack.h"
 #include "ui/window/main_window.h"
 
 #include <QApplication>
@@ -606,7 +605,7 @@ TEST(ProveWindow, ClosingTheWindowMidExamAsks) {
     const std::string realm = rig.controller().content().realms()[2].id;
     auto* exam = new MockExamScreen(window.context(), rig.controller().newMock({realm, realm}),
                                     {realm, realm}, 30, MockKind::chartered);
-    window.pages()->push(exam);
+    window.context().navigator.push(exam);
     exam->choose(exam->questions().front().answer);
 
     EXPECT_FALSE(window.close());

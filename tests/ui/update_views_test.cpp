@@ -7,6 +7,8 @@
 #include "ui/components/button.h"
 #include "ui/components/clamped_label.h"
 #include "ui/components/label.h"
+#include "ui/page/page_stack.h"
+#include "ui/shell/save_problem_banner.h"
 #include "ui/window/main_window.h"
 
 #include "support/app/qt_wait.h"
@@ -14,8 +16,10 @@
 #include "support/ui/app_rig.h"
 #include "support/ui/named_widgets.h"
 #include "support/ui/theme_pins.h"
+#include "support/ui/window_pages.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -78,7 +82,11 @@ TEST_F(UpdateViews, QuietCheckShowsTheBannerAndLaterHidesItWhileTheCardStillOffe
     EXPECT_TRUE(test::child<Button>(panel, "updateInstall")->isVisible());
     EXPECT_FALSE(test::child<Bar>(panel, "updateProgress")->isVisible());
     // The banner sits above every page, below the save-problem banner.
-    EXPECT_EQ(_app.updateBannerSlot()->indexOf(banner()), 0);
+    QWidget* banners = test::child<QWidget>(&_app, "banners");
+    EXPECT_EQ(
+        banners->layout()->indexOf(test::child<SaveProblemBanner>(&_app, "saveProblemBanner")), 0);
+    EXPECT_EQ(banners->layout()->indexOf(banner()), 1);
+    EXPECT_LT(_app.layout()->indexOf(banners), _app.layout()->indexOf(test::pageStack(&_app)));
 
     click(test::child<Button>(panel, "updateLater"));
     EXPECT_FALSE(banner()->isVisible());

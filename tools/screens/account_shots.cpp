@@ -13,7 +13,6 @@
 #include "ui/components/text_field.h"
 #include "ui/onboarding/onboarding_screen.h"
 #include "ui/window/main_window.h"
-#include "ui/window/root_page.h"
 
 #include "support/app/local_cloud.h"
 #include "support/app/qt_wait.h"
@@ -22,6 +21,7 @@
 #include "support/ui/named_widgets.h"
 #include "support/ui/sync_rig.h"
 #include "support/ui/theme_pins.h"
+#include "support/ui/window_pages.h"
 
 #include <nlohmann/json.hpp>
 
@@ -235,14 +235,14 @@ TEST_F(AccountShots, SyncCard) {
 TEST_F(AccountShots, AccountPages) {
     shootWindow("confirm-email", true, [](MainWindow&) {});
     shootWindow("confirm-email-code", true, [](MainWindow& app) {
-        auto* page = qobject_cast<ConfirmEmailScreen*>(app.root()->currentPage());
+        auto* page = qobject_cast<ConfirmEmailScreen*>(test::currentPage(&app));
         sendFromCard(*test::child<CloudSyncCard>(page, "cloudSyncCard"));
     });
     shootWindow("onboarding-account", false, [](MainWindow& app) {
-        qobject_cast<OnboardingScreen*>(app.root()->currentPage())->goTo(1);
+        qobject_cast<OnboardingScreen*>(test::currentPage(&app))->goTo(1);
     });
     shootWindow("onboarding-account-signed-in", false, [this](MainWindow& app) {
-        auto* onboarding = qobject_cast<OnboardingScreen*>(app.root()->currentPage());
+        auto* onboarding = qobject_cast<OnboardingScreen*>(test::currentPage(&app));
         _windowSync->signIn(kEmail);
         onboarding->goTo(1);
     });

@@ -2,7 +2,6 @@
 // files for people to look at. Runs only when ORVANTA_SHOTS_DIR names a
 // folder; it then installs the app's style and palette for the rest of the run.
 #include "ui/window/main_window.h"
-#include "ui/window/root_page.h"
 
 #include "core/domain/game.h"
 #include "ui/components/dropdown.h"
@@ -17,6 +16,7 @@
 #include "support/ui/named_widgets.h"
 #include "support/ui/study_rig.h"
 #include "support/ui/theme_pins.h"
+#include "support/ui/window_pages.h"
 
 #include "shots.h"
 
@@ -55,7 +55,7 @@ protected:
             motion);
     }
 
-    static HomeShell* home(MainWindow& app) { return app.root()->homeShell(); }
+    static HomeShell* home(MainWindow& app) { return test::homeShell(&app); }
 };
 
 TEST_F(Screens, Render) {
@@ -65,12 +65,12 @@ TEST_F(Screens, Render) {
     for (int page = 0; page < 3; ++page) {
         const std::string name = "onboarding-" + std::to_string(page + 1);
         shoot(name.c_str(), fresh, [page](test::AppRig&, MainWindow& app) {
-            qobject_cast<OnboardingScreen*>(app.root()->currentPage())->goTo(page);
+            qobject_cast<OnboardingScreen*>(test::currentPage(&app))->goTo(page);
         });
     }
     // The year list open over the profile page: a long menu that scrolls.
     shoot("onboarding-2-menu", fresh, [](test::AppRig&, MainWindow& app) {
-        auto* screen = qobject_cast<OnboardingScreen*>(app.root()->currentPage());
+        auto* screen = qobject_cast<OnboardingScreen*>(test::currentPage(&app));
         screen->goTo(1);
         for (Dropdown* field : screen->findChildren<Dropdown*>()) {
             if (field->label() == QStringLiteral("CIM membership")) {
@@ -116,7 +116,7 @@ TEST_F(Screens, Render) {
     shoot(
         "intro", onboarded,
         [](test::AppRig&, MainWindow& app) {
-            auto* intro = qobject_cast<StartupIntro*>(app.root()->currentPage());
+            auto* intro = qobject_cast<StartupIntro*>(test::currentPage(&app));
             test::child<QVariantAnimation>(intro, "startupIntroAnimation")->pause();
             test::child<QVariantAnimation>(intro, "startupIntroAnimation")->setCurrentTime(1800);
         },

@@ -16,13 +16,12 @@
 #include "support/ui/named_widgets.h"
 #include "support/ui/study_rig.h"
 #include "support/ui/theme_pins.h"
+#include "support/ui/window_pages.h"
 #include "ui/components/button.h"
 #include "ui/components/page_body.h"
-#include "ui/page/page_stack.h"
 #include "ui/reward/reward_sheet.h"
 #include "ui/shell/home_shell.h"
 #include "ui/window/main_window.h"
-#include "ui/window/root_page.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -90,7 +89,7 @@ protected:
             app->resize(shot.size);
             app->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
-            app->root()->homeShell()->selectTab(HomeShell::learn);
+            test::homeShell(app.get())->selectTab(HomeShell::learn);
             stage(rig, *app);
             QTest::qWait(120);
             save(app->grab().toImage(), QStringLiteral("loop-") + QString::fromLatin1(name), shot);
@@ -98,7 +97,7 @@ protected:
     }
 
     template <typename T> static T* top(MainWindow& app) {
-        return qobject_cast<T*>(app.pages()->top());
+        return qobject_cast<T*>(app.context().navigator.top());
     }
 
     // A session of ten over the tab: the first answered wrongly.
@@ -110,7 +109,7 @@ protected:
                            QString::fromStdString(content.skill(pick.question->skillId)->name) +
                                QStringLiteral(" practice"),
                            sessionOf(content, pick));
-        app.pages()->push(quiz);
+        app.context().navigator.push(quiz);
         choose(*quiz, pick.option);
         return quiz;
     }
@@ -157,7 +156,7 @@ TEST_F(LearningLoopShots, Render) {
     });
 
     const auto openFirstRealm = [](test::AppRig& rig, MainWindow& app) {
-        auto* learn = qobject_cast<LearnScreen*>(app.root()->homeShell()->page(HomeShell::learn));
+        auto* learn = qobject_cast<LearnScreen*>(test::homeShell(&app)->page(HomeShell::learn));
         learn->openRealm(rig.controller().content().realms().front().id);
     };
     shoot("realm-start", nothing, openFirstRealm);

@@ -12,16 +12,15 @@
 #include "support/ui/named_widgets.h"
 #include "support/ui/study_rig.h"
 #include "support/ui/theme_pins.h"
+#include "support/ui/window_pages.h"
 
 #include "shots.h"
 #include "ui/components/check_box.h"
 #include "ui/components/expansion_card.h"
 #include "ui/components/page_body.h"
 #include "ui/learn/missed_question_card.h"
-#include "ui/page/page_stack.h"
 #include "ui/shell/home_shell.h"
 #include "ui/window/main_window.h"
-#include "ui/window/root_page.h"
 
 #include <nlohmann/json.hpp>
 
@@ -108,7 +107,7 @@ protected:
             app->resize(shot.size);
             app->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
-            app->root()->homeShell()->selectTab(HomeShell::prove);
+            test::homeShell(app.get())->selectTab(HomeShell::prove);
             stage(rig, *app);
             QTest::qWait(60);
             save(app->grab().toImage(), QStringLiteral("prove-") + QString::fromLatin1(name), shot);
@@ -116,7 +115,7 @@ protected:
     }
 
     template <typename T> static T* top(MainWindow& app) {
-        return qobject_cast<T*>(app.pages()->top());
+        return qobject_cast<T*>(app.context().navigator.top());
     }
 
     // A practice assessment over two areas, pushed over the tab with a hand
@@ -126,7 +125,7 @@ protected:
         const std::vector<std::string> pair{content.realms()[1].id, content.realms()[4].id};
         auto* page = new MockExamScreen(watch.over(app.context()), rig.controller().newMock(pair),
                                         pair, 30, MockKind::chartered);
-        app.pages()->push(page);
+        app.context().navigator.push(page);
         for (std::size_t i = 0; i < 7; ++i) {
             if (i == 3) {
                 continue;
@@ -152,8 +151,7 @@ TEST_F(ProveShots, Render) {
             rig.controller().updateProfile([](Profile& profile) { profile.hasLevel7 = true; });
         },
         [](test::AppRig&, MainWindow& app) {
-            auto* prove =
-                qobject_cast<ProveScreen*>(app.root()->homeShell()->page(HomeShell::prove));
+            auto* prove = qobject_cast<ProveScreen*>(test::homeShell(&app)->page(HomeShell::prove));
             test::child<PageBody>(prove, "proveBody")->verticalScrollBar()->setValue(10000);
         });
     shoot(
@@ -166,8 +164,7 @@ TEST_F(ProveShots, Render) {
     shoot(
         "setup", [](test::AppRig& rig) { practise(rig, false); },
         [](test::AppRig&, MainWindow& app) {
-            auto* prove =
-                qobject_cast<ProveScreen*>(app.root()->homeShell()->page(HomeShell::prove));
+            auto* prove = qobject_cast<ProveScreen*>(test::homeShell(&app)->page(HomeShell::prove));
             prove->openSetup();
             auto* setup = top<MockSetupScreen>(app);
             test::children<CheckBox>(setup, "areaRow")[1]->click();
@@ -224,7 +221,7 @@ TEST_F(ProveShots, Render) {
         const std::vector<std::string> pair{content.realms()[0].id, content.realms()[2].id};
         auto* page = new MockExamScreen(app.context(), rig.controller().newMock(pair), pair, 30,
                                         MockKind::chartered);
-        app.pages()->push(page);
+        app.context().navigator.push(page);
         for (std::size_t i = 0; i < 12; ++i) {
             page->goTo(i);
             const Question& question = page->questions()[i];

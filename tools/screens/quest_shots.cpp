@@ -12,10 +12,10 @@
 #include "support/app/fake_clock.h"
 #include "support/app/qt_wait.h"
 #include "support/ui/theme_pins.h"
+#include "support/ui/window_pages.h"
 #include "ui/components/page_body.h"
 #include "ui/shell/home_shell.h"
 #include "ui/window/main_window.h"
-#include "ui/window/root_page.h"
 
 #include <nlohmann/json.hpp>
 
@@ -129,7 +129,7 @@ protected:
             app->resize(shot.size);
             app->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
-            HomeShell* home = app->root()->homeShell();
+            HomeShell* home = test::homeShell(app.get());
             ASSERT_NE(home, nullptr);
             home->selectTab(tab);
             auto* body = home->page(tab)->findChild<PageBody*>();
@@ -239,7 +239,7 @@ TEST_F(QuestShots, Profile) {
         "profile-name-dialog", HomeShell::profile,
         [](ShotRig& rig) { rig.onboard("Ada Lovelace"); },
         [](MainWindow& app) {
-            qobject_cast<ProfileScreen*>(app.root()->homeShell()->page(HomeShell::profile))
+            qobject_cast<ProfileScreen*>(test::homeShell(&app)->page(HomeShell::profile))
                 ->openNameDialog();
             QTest::qWait(50);
         },
@@ -248,7 +248,7 @@ TEST_F(QuestShots, Profile) {
         "profile-reset-dialog", HomeShell::profile,
         [](ShotRig& rig) { rig.onboard("Ada Lovelace"); },
         [](MainWindow& app) {
-            qobject_cast<ProfileScreen*>(app.root()->homeShell()->page(HomeShell::profile))
+            qobject_cast<ProfileScreen*>(test::homeShell(&app)->page(HomeShell::profile))
                 ->openResetDialog();
             QTest::qWait(50);
         },

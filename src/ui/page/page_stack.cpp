@@ -38,6 +38,7 @@ void focusFirstControl(QWidget* page) {
 
 PageStack::PageStack(QWidget* base, QWidget* parent)
     : QStackedWidget(parent) {
+    setObjectName(QStringLiteral("pageStack"));
     if (base != nullptr) {
         setBase(base);
     }

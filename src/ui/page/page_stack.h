@@ -17,7 +17,6 @@ public:
     // given the stack as its navigator).
     explicit PageStack(QWidget* base = nullptr, QWidget* parent = nullptr);
 
-    QWidget* base() const { return _base; }
     void setBase(QWidget* base);
 
     void push(QWidget* page) override;

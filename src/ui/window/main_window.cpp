@@ -31,9 +31,7 @@ MainWindow::MainWindow(AppController& controller, CloudSync* sync, AppUpdater* u
                .navigator = *_pages,
                .showReward = &showReward,
                .sync = sync,
-               .updater = updater}
-    , _updateSlot(new QVBoxLayout())
-    , _root(nullptr) {
+               .updater = updater} {
     // The one supported locale: dates and numbers read the same everywhere.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     setObjectName(QStringLiteral("mainWindow"));
@@ -44,24 +42,23 @@ MainWindow::MainWindow(AppController& controller, CloudSync* sync, AppUpdater* u
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* banners = new QVBoxLayout();
-    banners->setContentsMargins(theme::kSpace16, 0, theme::kSpace16, 0);
-    banners->setSpacing(0);
-    banners->addWidget(new SaveProblemBanner(controller));
-    _updateSlot->setContentsMargins(0, 0, 0, 0);
-    _updateSlot->setSpacing(0);
-    banners->addLayout(_updateSlot);
+    auto* banners = new QWidget();
+    banners->setObjectName(QStringLiteral("banners"));
+    auto* bannerLayout = new QVBoxLayout(banners);
+    bannerLayout->setContentsMargins(theme::kSpace16, 0, theme::kSpace16, 0);
+    bannerLayout->setSpacing(0);
+    bannerLayout->addWidget(new SaveProblemBanner(controller));
     if (updater != nullptr) {
-        _updateSlot->addWidget(new UpdateBanner(*updater));
+        bannerLayout->addWidget(new UpdateBanner(*updater));
     }
-    layout->addLayout(banners);
+    layout->addWidget(banners);
     layout->addWidget(_pages, 1);
 
-    _root = new RootPage(_context);
-    _pages->setBase(_root);
+    auto* root = new RootPage(_context);
+    _pages->setBase(root);
     // A different kind of root page (first run after a reset, the e-mail
     // confirmation after a sign-out) closes whatever was open over the old one.
-    connect(_root, &RootPage::kindChanged, _pages, &PageStack::closeAll);
+    connect(root, &RootPage::kindChanged, _pages, &PageStack::closeAll);
     connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
 }
 

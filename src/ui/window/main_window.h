@@ -4,17 +4,14 @@
 
 #include <QWidget>
 
-class QVBoxLayout;
-
 namespace orvanta {
 
 class PageStack;
-class RootPage;
 
 // The app's one window, titled "Orvanta", in the light or dark theme as the
-// system is. From the top: the save-problem banner and the update banner's
-// slot, shown above every page, then the pages: the root page with the pages
-// opened over it. It owns the context every page is given.
+// system is. From the top: the banners, shown above every page (the
+// save-problem banner, then the update banner), then the pages: the root page
+// with the pages opened over it. It owns the context every page is given.
 class MainWindow : public QWidget {
     Q_OBJECT
 
@@ -24,10 +21,6 @@ public:
     ~MainWindow() override;
 
     const PageContext& context() const { return _context; }
-    RootPage* root() const { return _root; }
-    PageStack* pages() const { return _pages; }
-    // Where the update banner goes.
-    QVBoxLayout* updateBannerSlot() const { return _updateSlot; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,8 +30,6 @@ protected:
 private:
     PageStack* _pages;
     PageContext _context;
-    QVBoxLayout* _updateSlot;
-    RootPage* _root;
 };
 
 } // namespace orvanta

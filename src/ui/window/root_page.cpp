@@ -119,7 +119,6 @@ QWidget* RootPage::_makeHome() {
         profile->setUpdateCard(new UpdateCard(*home.updater));
     }
     shell->setPage(HomeShell::profile, profile);
-    _home = shell;
     // The intro plays once, and only when home is the first page of the run.
     if (_intro != Intro::undecided) {
         return shell;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ui/page/page_context.h"
-#include "ui/shell/home_shell.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -28,9 +27,6 @@ public:
 
     Kind kind() const { return _kind; }
     Intro intro() const { return _intro; }
-    QWidget* currentPage() const { return _page; }
-    // The home shell while home shows, whether or not the intro plays over it.
-    HomeShell* homeShell() const { return _home; }
 
 Q_SIGNALS:
     // The root shows a different kind of page.
@@ -49,7 +45,6 @@ private:
     // app restarts or a session exists.
     bool _onThisDevice = false;
     QPointer<QWidget> _page;
-    QPointer<HomeShell> _home;
 };
 
 } // namespace orvanta
